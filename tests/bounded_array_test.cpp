@@ -156,7 +156,13 @@ TEST(ValueSemantics, MoveTransfersTheElementsAndEmptiesTheSource) {
 TEST(Allocation, AnUnallocatableExtentThrowsBadAlloc) {
   // 2^32 - 1 elements of 1 MiB each: no overflow may shrink the request.
   using Huge = std::array<char, std::size_t{1} << 20U>;
-  EXPECT_THROW((BasicBoundedArray<Huge>(INT_MIN, INT_MAX)), std::bad_alloc);
+  const auto makeAndUse = [] {
+    const BasicBoundedArray<Huge> huge(INT_MIN, INT_MAX);
+    // Publishing the address keeps the compiler from eliding the allocation.
+    const void* first = &huge.element(INT_MIN);
+    asm volatile("" : : "r"(first) : "memory");
+  };
+  EXPECT_THROW(makeAndUse(), std::bad_alloc);
 }
 
 // The failure message, checked whole: the regex is anchored at both ends of
