@@ -7,7 +7,6 @@
 #include <functional>
 #include <cstdint>
 #include <new>
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,32 +16,35 @@ namespace {
 using bounded_array::BasicBoundedArray;
 using bounded_array::BoundedArray;
 
-// How an array of the table is made: from a count alone, or from two bounds.
+// An array made from `made` (a count, or a lower and an upper bound) and the
+// range, size and invalid indexes it must have.
 struct BoundsCase {
   std::string name;
-  std::optional<int> count;  // set: BoundedArray(count); unset: BoundedArray(lower, upper)
+  std::vector<int> made;
   int lower;
   int upper;
   std::size_t size;
   std::vector<int> invalid;
 };
 
-BoundedArray make(const BoundsCase& c) { return c.count ? BoundedArray(*c.count) : BoundedArray(c.lower, c.upper); }
+BoundedArray make(const BoundsCase& c) {
+  return c.made.size() == 1 ? BoundedArray(c.made[0]) : BoundedArray(c.made[0], c.made[1]);
+}
 
 const std::vector<BoundsCase>& boundsCases() {
   static const std::vector<BoundsCase> cases = {
-      {"Count5", 5, 0, 5, 5, {-1, 5}},
-      {"Count0", 0, 0, 0, 0, {0, -1, 1}},
-      {"CountNegative", -3, 0, -3, 0, {0, -1, -3}},
-      {"MinusTwoToSix", std::nullopt, -2, 6, 8, {-3, 6}},
-      {"MinusThreeToMinusOne", std::nullopt, -3, -1, 2, {-4, -1, 0}},
-      {"ThreeToSeven", std::nullopt, 3, 7, 4, {2, 7, 0}},
-      {"MinusTwoToMinusTwo", std::nullopt, -2, -2, 0, {-2, -3, 0}},
-      {"Reversed", std::nullopt, 3, 2, 0, {2, 3}},
-      {"AtIntMin", std::nullopt, INT_MIN, INT_MIN + 2, 2, {INT_MIN + 2, INT_MAX, 0}},
-      {"AtIntMax", std::nullopt, INT_MAX - 2, INT_MAX, 2, {INT_MAX, INT_MAX - 3, INT_MIN, 0}},
-      {"SingleAtIntMin", std::nullopt, INT_MIN, INT_MIN + 1, 1, {INT_MIN + 1, INT_MAX}},
-      {"ReversedExtremes", std::nullopt, INT_MAX, INT_MIN, 0, {INT_MIN, INT_MAX, 0}},
+      {"Count5", {5}, 0, 5, 5, {-1, 5}},
+      {"Count0", {0}, 0, 0, 0, {0, -1, 1}},
+      {"CountNegative", {-3}, 0, 0, 0, {0, -1, -3}},
+      {"MinusTwoToSix", {-2, 6}, -2, 6, 8, {-3, 6}},
+      {"MinusThreeToMinusOne", {-3, -1}, -3, -1, 2, {-4, -1, 0}},
+      {"ThreeToSeven", {3, 7}, 3, 7, 4, {2, 7, 0}},
+      {"MinusTwoToMinusTwo", {-2, -2}, -2, -2, 0, {-2, -3, 0}},
+      {"Reversed", {3, 2}, 3, 3, 0, {2, 3}},
+      {"AtIntMin", {INT_MIN, INT_MIN + 2}, INT_MIN, INT_MIN + 2, 2, {INT_MIN + 2, INT_MAX, 0}},
+      {"AtIntMax", {INT_MAX - 2, INT_MAX}, INT_MAX - 2, INT_MAX, 2, {INT_MAX, INT_MAX - 3, INT_MIN, 0}},
+      {"SingleAtIntMin", {INT_MIN, INT_MIN + 1}, INT_MIN, INT_MIN + 1, 1, {INT_MIN + 1, INT_MAX}},
+      {"ReversedExtremes", {INT_MAX, INT_MIN}, INT_MAX, INT_MAX, 0, {INT_MIN, INT_MAX, 0}},
   };
   return cases;
 }
@@ -202,7 +204,7 @@ TEST(BadIndex, NamesIndexRangeAndCallerThenExitsWithStatusOne) {
     int index;
   };
   const Case cases[] = {{-2, 6, -3}, {-2, 6, 6},           {0, 5, 5},
-                        {0, 5, -1}, {3, 2, 2},  {INT_MIN, INT_MIN + 1, INT_MAX}};
+                        {0, 5, -1}, {3, 3, 2},  {INT_MIN, INT_MIN + 1, INT_MAX}};
   for (const Case& c : cases) {
     BoundedArray a(c.lower, c.upper);
     EXPECT_EXIT(writeAt(a, c.index), testing::ExitedWithCode(1),

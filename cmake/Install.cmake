@@ -1,0 +1,21 @@
+# Installs the header, a CMake package (bounded_array::bounded_array through
+# find_package) and a pkg-config file. The library is header-only, so the
+# package is architecture-independent and lives under the data directory.
+include(CMakePackageConfigHelpers)
+
+set(package_dir ${CMAKE_INSTALL_DATADIR}/cmake/bounded_array)
+
+install(TARGETS bounded_array EXPORT bounded_array_targets)
+install(FILES array/bounded_array DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+install(EXPORT bounded_array_targets NAMESPACE bounded_array:: FILE bounded_array-targets.cmake
+        DESTINATION ${package_dir})
+
+configure_package_config_file(cmake/bounded_array-config.cmake.in
+                              ${PROJECT_BINARY_DIR}/bounded_array-config.cmake INSTALL_DESTINATION ${package_dir})
+write_basic_package_version_file(${PROJECT_BINARY_DIR}/bounded_array-config-version.cmake
+                                 COMPATIBILITY SameMajorVersion ARCH_INDEPENDENT)
+install(FILES ${PROJECT_BINARY_DIR}/bounded_array-config.cmake ${PROJECT_BINARY_DIR}/bounded_array-config-version.cmake
+        DESTINATION ${package_dir})
+
+configure_file(cmake/bounded_array.pc.in ${PROJECT_BINARY_DIR}/bounded_array.pc @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/bounded_array.pc DESTINATION ${CMAKE_INSTALL_DATADIR}/pkgconfig)
