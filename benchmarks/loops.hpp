@@ -1,0 +1,145 @@
+// The loops every access path runs, written once over an adapter:
+//
+//   struct Adapter {
+//     using Array = ...;
+//     static Array make(int lower, int upper);
+//     static int lower(const Array&);
+//     static int upper(const Array&);
+//     static int& at(Array&, int index);
+//     static const int& at(const Array&, int index);
+//   };
+//
+// Include it only from a path's own translation unit.
+#ifndef BOUNDED_ARRAY_BENCHMARKS_LOOPS_HPP_
+#define BOUNDED_ARRAY_BENCHMARKS_LOOPS_HPP_
+
+#include <cstddef>
+#include <cstdint>
+
+#include "access_path.hpp"
+
+namespace bench {
+
+// Keeps the compiler from dropping work whose result nobody reads.
+template <class T>
+inline void escape(const T* pointer) {
+  asm volatile("" : : "r"(pointer) : "memory");
+}
+
+template <class P>
+struct Loops {
+  using Array = typename P::Array;
+
+  static void* make(int lower, int upper) { return new Array(P::make(lower, upper)); }
+  static void destroy(void* array) { delete static_cast<Array*>(array); }
+
+  [[gnu::noinline]] static std::int64_t sumOwnRange(const void* handle) {
+    const Array& a = *static_cast<const Array*>(handle);
+    std::int64_t sum = 0;
+    for (int i = P::lower(a); i < P::upper(a); ++i) {
+      sum += P::at(a, i);
+    }
+    return sum;
+  }
+
+  [[gnu::noinline]] static void writeOwnRange(void* handle, int value) {
+    Array& a = *static_cast<Array*>(handle);
+    for (int i = P::lower(a); i < P::upper(a); ++i) {
+      P::at(a, i) = i + value;
+    }
+  }
+
+  [[gnu::noinline]] static std::int64_t sumRangeFor(const void* handle) {
+    const Array& a = *static_cast<const Array*>(handle);
+    std::int64_t sum = 0;
+    for (const int element : a) {
+      sum += element;
+    }
+    return sum;
+  }
+
+  [[gnu::noinline]] static std::int64_t sumIndexView(const void* handle) {
+    const Array& a = *static_cast<const Array*>(handle);
+    std::int64_t sum = 0;
+    for (const int i : a.indexes()) {
+      sum += P::at(a, i);
+    }
+    return sum;
+  }
+
+  [[gnu::noinline]] static std::int64_t sumCallerRange(const void* handle, int first, int last) {
+    const Array& a = *static_cast<const Array*>(handle);
+    std::int64_t sum = 0;
+    for (int i = first; i < last; ++i) {
+      sum += P::at(a, i);
+    }
+    return sum;
+  }
+
+  [[gnu::noinline]] static void writeCallerRange(void* handle, int first, int last, int value) {
+    Array& a = *static_cast<Array*>(handle);
+    for (int i = first; i < last; ++i) {
+      P::at(a, i) = i + value;
+    }
+  }
+
+  [[gnu::noinline]] static std::int64_t gather(const void* handle, const int* indexes, std::size_t count) {
+    const Array& a = *static_cast<const Array*>(handle);
+    std::int64_t sum = 0;
+    for (std::size_t k = 0; k < count; ++k) {
+      sum += P::at(a, indexes[k]);
+    }
+    return sum;
+  }
+
+  [[gnu::noinline]] static void construct(int lower, int upper) {
+    const Array a = P::make(lower, upper);
+    escape(&P::at(a, lower));
+  }
+
+  // The table for this path; range-for and the index view only where the
+  // array offers them.
+  static AccessPath path(const char* name) {
+    AccessPath p{name,           &make,          &destroy, &sumOwnRange, &writeOwnRange, nullptr,
+                 nullptr,        &sumCallerRange, &writeCallerRange, &gather, &construct};
+    if constexpr (requires(const Array& a) { a.begin(); }) {
+      p.sumRangeFor = &sumRangeFor;
+    }
+    if constexpr (requires(const Array& a) { a.indexes(); }) {
+      p.sumIndexView = &sumIndexView;
+    }
+    return p;
+  }
+};
+
+// The offset array most code writes by hand: a vector and its lower bound.
+template <class Vector>
+struct OffsetVector {
+  Vector elements;
+  int lowerBound;
+  [[nodiscard]] auto begin() const { return elements.begin(); }
+  [[nodiscard]] auto end() const { return elements.end(); }
+};
+
+// Adapters for a vector reached through `Access::at(vector, offset)`.
+template <class Vector, class Access>
+struct OffsetVectorAdapter {
+  using Array = OffsetVector<Vector>;
+  static Array make(int lower, int upper) { return {Vector(static_cast<std::size_t>(upper - lower)), lower}; }
+  static int lower(const Array& a) { return a.lowerBound; }
+  static int upper(const Array& a) { return a.lowerBound + static_cast<int>(a.elements.size()); }
+  static int& at(Array& a, int index) { return Access::at(a.elements, index - a.lowerBound); }
+  static const int& at(const Array& a, int index) { return Access::at(a.elements, index - a.lowerBound); }
+};
+
+// operator[] with whatever checks the translation unit's library enables.
+struct Subscript {
+  template <class Vector>
+  static decltype(auto) at(Vector& v, int offset) {
+    return v[static_cast<std::size_t>(offset)];
+  }
+};
+
+}  // namespace bench
+
+#endif  // BOUNDED_ARRAY_BENCHMARKS_LOOPS_HPP_

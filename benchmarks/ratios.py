@@ -1,0 +1,64 @@
+#!/usr/bin/env python3
+"""Turns Google Benchmark JSON from bounded_array_benchmark into ratio tables.
+
+Usage: ratios.py RESULT.json [RESULT.json ...]
+
+Benchmarks are named loop/size/path. Each path's time (the median when the
+run has repetitions) is divided by the raw pointer's time for the same loop
+and size in the same run, so each table compares paths measured side by side.
+"""
+import json
+import sys
+from collections import defaultdict
+
+BASELINE = "raw"
+
+
+def load(path):
+    with open(path) as f:
+        data = json.load(f)
+    times = {}
+    for b in data["benchmarks"]:
+        if b.get("run_type") == "aggregate" and b.get("aggregate_name") != "median":
+            continue
+        name = b.get("run_name", b["name"])
+        loop, size, access = name.split("/", 2)
+        times[(loop, size, access)] = b["cpu_time"]
+    return data["context"], times
+
+
+def table(times):
+    paths, rows = [], defaultdict(dict)
+    for (loop, size, access), t in times.items():
+        if access not in paths:
+            paths.append(access)
+        rows[(size, loop)][access] = t
+    columns = [p for p in paths if p != BASELINE]
+    lines = ["| size | loop | raw ns | " + " | ".join(columns) + " |",
+             "|---|---|---:|" + "---:|" * len(columns)]
+    for size, loop in sorted(rows, key=lambda k: (k[0] != "4KiB", k[1])):
+        row = rows[(size, loop)]
+        base = row.get(BASELINE)
+        cells = []
+        for p in columns:
+            cells.append("" if p not in row or not base else f"{row[p] / base:.2f}")
+        base_text = f"{base:.4g}" if base else ""
+        lines.append(f"| {size} | {loop} | {base_text} | " + " | ".join(cells) + " |")
+    return "\n".join(lines)
+
+
+def main(argv):
+    if len(argv) < 2:
+        print(__doc__, file=sys.stderr)
+        return 2
+    for path in argv[1:]:
+        context, times = load(path)
+        print(f"### {path}\n")
+        print(f"{context.get('num_cpus')} CPUs at {context.get('mhz_per_cpu')} MHz, {context.get('date')}\n")
+        print(table(times))
+        print()
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
