@@ -6,12 +6,16 @@ Usage: ratios.py RESULT.json [RESULT.json ...]
 Benchmarks are named loop/size/path. Each path's time (the median when the
 run has repetitions) is divided by the raw pointer's time for the same loop
 and size in the same run, so each table compares paths measured side by side.
+The index view, which raw pointers lack, is divided by raw own_read.
 """
 import json
 import sys
 from collections import defaultdict
 
 BASELINE = "raw"
+# Loops the raw pointer has no form of, and the raw loop they are measured against.
+BASELINE_LOOP = {"index_view": "own_read"}
+ORDER = ["element", "vector[]", "vector.at", "glibcxx-assert[]", "libc++-hardened[]", "boost::multi_array", "gsl::at"]
 
 
 def load(path):
@@ -33,12 +37,13 @@ def table(times):
         if access not in paths:
             paths.append(access)
         rows[(size, loop)][access] = t
-    columns = [p for p in paths if p != BASELINE]
+    known = [p for p in ORDER if p in paths]
+    columns = known + sorted(p for p in paths if p not in ORDER and p != BASELINE)
     lines = ["| size | loop | raw ns | " + " | ".join(columns) + " |",
              "|---|---|---:|" + "---:|" * len(columns)]
     for size, loop in sorted(rows, key=lambda k: (k[0] != "4KiB", k[1])):
         row = rows[(size, loop)]
-        base = row.get(BASELINE)
+        base = rows.get((size, BASELINE_LOOP.get(loop, loop)), {}).get(BASELINE)
         cells = []
         for p in columns:
             cells.append("" if p not in row or not base else f"{row[p] / base:.2f}")

@@ -26,7 +26,10 @@ static_assert(std::ranges::contiguous_range<BoundedArray>);
 static_assert(std::ranges::contiguous_range<const BoundedArray>);
 static_assert(std::ranges::sized_range<BoundedArray>);
 static_assert(std::ranges::common_range<BoundedArray>);
-static_assert(std::same_as<std::ranges::range_value_t<decltype(BoundedArray().indexes())>, int>);
+using Indexes = decltype(BoundedArray().indexes());
+static_assert(std::ranges::view<Indexes> && std::ranges::random_access_range<Indexes>);
+static_assert(std::ranges::sized_range<Indexes>);
+static_assert(std::same_as<std::ranges::range_value_t<Indexes>, int>);
 static_assert(std::regular<BoundedArray>);
 static_assert(std::is_nothrow_move_constructible_v<BoundedArray> && std::is_nothrow_move_assignable_v<BoundedArray>);
 static_assert(std::is_nothrow_swappable_v<BoundedArray>);
@@ -106,9 +109,13 @@ TEST(Ranges, IterationIsInIndexOrder) {
     seen.push_back(value);
   }
   EXPECT_EQ(seen, (std::vector<int>{5, -1, 7, 3, 0, 9, -4, 2}));
+  std::vector<int> indexes;
   for (const int i : a.indexes()) {
+    indexes.push_back(i);
     EXPECT_EQ(a.element(i), seen[static_cast<std::size_t>(i + 2)]) << "index " << i;
   }
+  EXPECT_EQ(indexes, (std::vector<int>{-2, -1, 0, 1, 2, 3, 4, 5}));
+  EXPECT_EQ(std::ranges::size(a.indexes()), 8U);
   EXPECT_EQ(std::vector<int>(a.rbegin(), a.rend()), (std::vector<int>{2, -4, 9, 0, 3, 7, -1, 5}));
   EXPECT_EQ(a.data(), &a.element(-2));
   const std::span<const int> view = std::as_const(a).span();
@@ -133,6 +140,7 @@ TEST(Ranges, WorkWithStandardAlgorithms) {
 TEST(Ranges, EmptyArraysHaveNoIndexesAndNoElements) {
   for (const BoundedArray& a : {BoundedArray(), BoundedArray(4, 4), BoundedArray(5, -5)}) {
     EXPECT_TRUE(std::ranges::empty(a.indexes()));
+    EXPECT_EQ(std::ranges::size(a.indexes()), 0U);
     EXPECT_EQ(a.begin(), a.end());
     EXPECT_FALSE(a.contains(a.lower()));
   }
