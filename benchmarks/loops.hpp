@@ -33,8 +33,9 @@ struct Loops {
   static void* make(int lower, int upper) { return new Array(P::make(lower, upper)); }
   static void destroy(void* array) { delete static_cast<Array*>(array); }
 
-  [[gnu::noinline]] static std::int64_t sumOwnRange(const void* handle) {
-    const Array& a = *static_cast<const Array*>(handle);
+  // The loops take the array by reference, as callers hold it; the table
+  // below reaches them through the opaque handle.
+  [[gnu::noinline]] static std::int64_t sumOwnRange(const Array& a) {
     std::int64_t sum = 0;
     for (int i = P::lower(a); i < P::upper(a); ++i) {
       sum += P::at(a, i);
@@ -42,15 +43,13 @@ struct Loops {
     return sum;
   }
 
-  [[gnu::noinline]] static void writeOwnRange(void* handle, int value) {
-    Array& a = *static_cast<Array*>(handle);
+  [[gnu::noinline]] static void writeOwnRange(Array& a, int value) {
     for (int i = P::lower(a); i < P::upper(a); ++i) {
       P::at(a, i) = i + value;
     }
   }
 
-  [[gnu::noinline]] static std::int64_t sumRangeFor(const void* handle) {
-    const Array& a = *static_cast<const Array*>(handle);
+  [[gnu::noinline]] static std::int64_t sumRangeFor(const Array& a) {
     std::int64_t sum = 0;
     for (const int element : a) {
       sum += element;
@@ -58,8 +57,7 @@ struct Loops {
     return sum;
   }
 
-  [[gnu::noinline]] static std::int64_t sumIndexView(const void* handle) {
-    const Array& a = *static_cast<const Array*>(handle);
+  [[gnu::noinline]] static std::int64_t sumIndexView(const Array& a) {
     std::int64_t sum = 0;
     for (const int i : a.indexes()) {
       sum += P::at(a, i);
@@ -67,8 +65,7 @@ struct Loops {
     return sum;
   }
 
-  [[gnu::noinline]] static std::int64_t sumCallerRange(const void* handle, int first, int last) {
-    const Array& a = *static_cast<const Array*>(handle);
+  [[gnu::noinline]] static std::int64_t sumCallerRange(const Array& a, int first, int last) {
     std::int64_t sum = 0;
     for (int i = first; i < last; ++i) {
       sum += P::at(a, i);
@@ -76,15 +73,13 @@ struct Loops {
     return sum;
   }
 
-  [[gnu::noinline]] static void writeCallerRange(void* handle, int first, int last, int value) {
-    Array& a = *static_cast<Array*>(handle);
+  [[gnu::noinline]] static void writeCallerRange(Array& a, int first, int last, int value) {
     for (int i = first; i < last; ++i) {
       P::at(a, i) = i + value;
     }
   }
 
-  [[gnu::noinline]] static std::int64_t gather(const void* handle, const int* indexes, std::size_t count) {
-    const Array& a = *static_cast<const Array*>(handle);
+  [[gnu::noinline]] static std::int64_t gather(const Array& a, const int* indexes, std::size_t count) {
     std::int64_t sum = 0;
     for (std::size_t k = 0; k < count; ++k) {
       sum += P::at(a, indexes[k]);
@@ -100,16 +95,30 @@ struct Loops {
   // The table for this path; range-for and the index view only where the
   // array offers them.
   static AccessPath path(const char* name) {
-    AccessPath p{name,           &make,          &destroy, &sumOwnRange, &writeOwnRange, nullptr,
-                 nullptr,        &sumCallerRange, &writeCallerRange, &gather, &construct};
+    AccessPath p{};
+    p.name = name;
+    p.make = &make;
+    p.destroy = &destroy;
+    p.sumOwnRange = [](const void* h) { return sumOwnRange(array(h)); };
+    p.writeOwnRange = [](void* h, int value) { writeOwnRange(array(h), value); };
     if constexpr (requires(const Array& a) { a.begin(); }) {
-      p.sumRangeFor = &sumRangeFor;
+      p.sumRangeFor = [](const void* h) { return sumRangeFor(array(h)); };
     }
     if constexpr (requires(const Array& a) { a.indexes(); }) {
-      p.sumIndexView = &sumIndexView;
+      p.sumIndexView = [](const void* h) { return sumIndexView(array(h)); };
     }
+    p.sumCallerRange = [](const void* h, int first, int last) { return sumCallerRange(array(h), first, last); };
+    p.writeCallerRange = [](void* h, int first, int last, int value) {
+      writeCallerRange(array(h), first, last, value);
+    };
+    p.gather = [](const void* h, const int* indexes, std::size_t count) { return gather(array(h), indexes, count); };
+    p.construct = &construct;
     return p;
   }
+
+ private:
+  static const Array& array(const void* handle) { return *static_cast<const Array*>(handle); }
+  static Array& array(void* handle) { return *static_cast<Array*>(handle); }
 };
 
 // The offset array most code writes by hand: a vector and its lower bound.
