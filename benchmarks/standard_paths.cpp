@@ -89,7 +89,7 @@ struct RawLoops {
 
 struct ElementAdapter {
   using Array = bounded_array::BoundedArray;
-  static Array make(int lower, int upper) { return Array(lower, upper); }
+  static Array make(int lower, int upper) { return {lower, upper}; }
   static int lower(const Array& a) { return a.lower(); }
   static int upper(const Array& a) { return a.upper(); }
   static int& at(Array& a, int index) { return a.element(index); }
@@ -121,9 +121,7 @@ AccessPath rawPointerPath() {
 
 AccessPath boundedArrayPath() { return Loops<ElementAdapter>::path("element"); }
 
-AccessPath vectorOffsetPath() {
-  return Loops<OffsetVectorAdapter<std::vector<int>, Subscript>>::path("vector[]");
-}
+AccessPath vectorOffsetPath() { return Loops<OffsetVectorAdapter<std::vector<int>, Subscript>>::path("vector[]"); }
 
 AccessPath vectorAtPath() { return Loops<OffsetVectorAdapter<std::vector<int>, CheckedAt>>::path("vector.at"); }
 

@@ -3,6 +3,7 @@
 #include <bounded_array>
 
 #include <charconv>
+#include <cstdint>
 #include <cstdlib>
 #include <istream>
 #include <ostream>
@@ -17,7 +18,7 @@ using bounded_array::BoundedArray;
 
 // What a token turned out to be.
 struct Parsed {
-  enum class Kind { integer, notAnInteger, outOfRange };
+  enum class Kind : std::uint8_t { integer, notAnInteger, outOfRange };
   Kind kind;
   int value;
 };
@@ -118,8 +119,7 @@ class Console {
         fail(expectation(name, ordinal, count) + "a decimal integer, found " + quoted(token));
         return;
       case Parsed::Kind::outOfRange:
-        fail(expectation(name, ordinal, count) + "an integer from -2147483648 to 2147483647, found " +
-             quoted(token));
+        fail(expectation(name, ordinal, count) + "an integer from -2147483648 to 2147483647, found " + quoted(token));
         return;
     }
   }

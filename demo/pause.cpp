@@ -7,7 +7,7 @@
 
 #include <termios.h>
 #include <unistd.h>
-#define DEMO_HAS_TERMIOS 1
+#define DEMO_HAS_TERMIOS 1  // NOLINT(cppcoreguidelines-macro-usage): tested by #ifdef only
 #endif
 
 namespace demo {

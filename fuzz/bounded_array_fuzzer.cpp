@@ -95,6 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         break;
       case 5: {  // copy construction
+        // NOLINTNEXTLINE(performance-unnecessary-copy-initialization): the copy is what is tested
         const BoundedArray copy(arrays[b]);
         check(copy, models[b]);
         break;

@@ -54,7 +54,7 @@ constexpr int constantWorkout() {
   if (!(copy == moved) || !copy.contains(5) || copy.contains(6) || copy.size() != 8) {
     return -1;
   }
-  return std::accumulate(copy.begin(), copy.end(), 0) + copy.element(-2) * 100;
+  return std::accumulate(copy.begin(), copy.end(), 0) + (copy.element(-2) * 100);
 }
 static_assert(constantWorkout() == (12 + 11 + 10 + 9 + 8 + 7 + 6 + 5) + 500);
 
@@ -68,6 +68,8 @@ struct Counted {
     copies = other.copies + 1;
     return *this;
   }
+  constexpr Counted(Counted&&) noexcept = default;
+  constexpr Counted& operator=(Counted&&) noexcept = default;
   constexpr ~Counted() {}  // NOLINT(modernize-use-equals-default): must not be trivial
 };
 
@@ -129,7 +131,7 @@ TEST(Ranges, WorkWithStandardAlgorithms) {
   EXPECT_TRUE(std::ranges::is_sorted(a));
   EXPECT_EQ(a.element(-2), -4);
   EXPECT_EQ(a.element(5), 9);
-  const auto found = std::ranges::find(a, 3);
+  const auto* const found = std::ranges::find(a, 3);
   ASSERT_NE(found, a.end());
   EXPECT_EQ(a.lower() + (found - a.begin()), 2);
   EXPECT_EQ(std::ranges::find(a, 42), a.end());
@@ -184,6 +186,7 @@ TEST(ElementTypes, MoveOnlyElementsMoveWithTheArray) {
   owners.element(-1) = std::make_unique<int>(7);
   const int* const held = owners.element(-1).get();
   MoveOnly taken = std::move(owners);
+  // cppcheck-suppress mismatchingContainers ; the pointer moved with the array, which is the point
   EXPECT_EQ(taken.element(-1).get(), held);
   EXPECT_EQ(taken.element(0), nullptr);
   EXPECT_TRUE(owners.empty());  // NOLINT(bugprone-use-after-move): the moved-from state is specified
@@ -200,6 +203,8 @@ struct FragileCopy {
     }
   }
   FragileCopy& operator=(const FragileCopy&) = default;
+  FragileCopy(FragileCopy&&) noexcept = default;
+  FragileCopy& operator=(FragileCopy&&) noexcept = default;
   ~FragileCopy() = default;
 };
 

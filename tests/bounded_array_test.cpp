@@ -4,8 +4,8 @@
 
 #include <array>
 #include <climits>
-#include <functional>
 #include <cstdint>
+#include <functional>
 #include <new>
 #include <string>
 #include <utility>
@@ -27,6 +27,8 @@ struct BoundsCase {
   std::vector<int> invalid;
 };
 
+void PrintTo(const BoundsCase& c, std::ostream* out) { *out << c.name; }
+
 BoundedArray make(const BoundsCase& c) {
   return c.made.size() == 1 ? BoundedArray(c.made[0]) : BoundedArray(c.made[0], c.made[1]);
 }
@@ -44,6 +46,7 @@ const std::vector<BoundsCase>& boundsCases() {
       {"AtIntMin", {INT_MIN, INT_MIN + 2}, INT_MIN, INT_MIN + 2, 2, {INT_MIN + 2, INT_MAX, 0}},
       {"AtIntMax", {INT_MAX - 2, INT_MAX}, INT_MAX - 2, INT_MAX, 2, {INT_MAX, INT_MAX - 3, INT_MIN, 0}},
       {"SingleAtIntMin", {INT_MIN, INT_MIN + 1}, INT_MIN, INT_MIN + 1, 1, {INT_MIN + 1, INT_MAX}},
+      {"SingleAtIntMax", {INT_MAX - 1, INT_MAX}, INT_MAX - 1, INT_MAX, 1, {INT_MAX, INT_MAX - 2, INT_MIN}},
       {"ReversedExtremes", {INT_MAX, INT_MIN}, INT_MAX, INT_MAX, 0, {INT_MIN, INT_MAX, 0}},
   };
   return cases;
@@ -68,10 +71,10 @@ TEST_P(Bounds, EveryValidIndexStartsAtZeroAndKeepsItsOwnValue) {
   }
   // Distinct values reveal two indexes sharing a slot.
   for (std::int64_t i = c.lower; i < c.upper; ++i) {
-    a.element(static_cast<int>(i)) = static_cast<int>(i * 3 + 1);
+    a.element(static_cast<int>(i)) = static_cast<int>((i * 3) + 1);
   }
   for (std::int64_t i = c.lower; i < c.upper; ++i) {
-    EXPECT_EQ(std::as_const(a).element(static_cast<int>(i)), static_cast<int>(i * 3 + 1)) << "index " << i;
+    EXPECT_EQ(std::as_const(a).element(static_cast<int>(i)), static_cast<int>((i * 3) + 1)) << "index " << i;
   }
 }
 
@@ -95,7 +98,7 @@ TEST(Oracle, MatchesAShiftedVector) {
       std::vector<int> reference(static_cast<std::size_t>(count));
       ASSERT_EQ(a.size(), reference.size());
       for (int step = 0; step < 3 * count; ++step) {
-        const int index = lower + (step * 5) % count;
+        const int index = lower + ((step * 5) % count);
         a.element(index) += step;
         reference[static_cast<std::size_t>(index - lower)] += step;
       }
@@ -145,9 +148,12 @@ TEST(ValueSemantics, MoveTransfersTheElementsAndEmptiesTheSource) {
   const BoundedArray moved = std::move(source);
   EXPECT_EQ(moved.element(-1), -10);
   EXPECT_EQ(moved.size(), 5U);
-  EXPECT_TRUE(source.empty());  // NOLINT(bugprone-use-after-move): the moved-from state is specified
+  // The moved-from state is specified: empty over [0, 0).
+  // NOLINTBEGIN(bugprone-use-after-move,clang-analyzer-cplusplus.Move)
+  EXPECT_TRUE(source.empty());
   EXPECT_EQ(source.lower(), 0);
   EXPECT_EQ(source.upper(), 0);
+  // NOLINTEND(bugprone-use-after-move,clang-analyzer-cplusplus.Move)
 
   BoundedArray target(-9, 9);
   target = tens();
@@ -155,16 +161,36 @@ TEST(ValueSemantics, MoveTransfersTheElementsAndEmptiesTheSource) {
   EXPECT_EQ(target.element(1), 10);
 }
 
-TEST(Allocation, AnUnallocatableExtentThrowsBadAlloc) {
-  // 2^32 - 1 elements of 1 MiB each: no overflow may shrink the request.
-  using Huge = std::array<char, std::size_t{1} << 20U>;
-  const auto makeAndUse = [] {
-    const BasicBoundedArray<Huge> huge(INT_MIN, INT_MAX);
-    // Publishing the address keeps the compiler from eliding the allocation.
-    const void* first = &huge.element(INT_MIN);
-    asm volatile("" : : "r"(first) : "memory");
-  };
-  EXPECT_THROW(makeAndUse(), std::bad_alloc);
+// Makes an array of 2^32 - 1 elements of `bytes` each and uses it; no
+// overflow in the extent may shrink the request.
+template <std::size_t bytes>
+void makeHugeArray() {
+  const BasicBoundedArray<std::array<char, bytes>> huge(INT_MIN, INT_MAX);
+  // Publishing the address keeps the compiler from eliding the allocation.
+  const void* first = &huge.element(INT_MIN);
+  asm volatile("" : : "r"(first) : "memory");
+}
+
+TEST(Allocation, AByteSizeBeyondTheAllocatorsLimitThrowsBadAlloc) {
+  // 2^64 bytes: refused by the allocator before any memory is asked for.
+  EXPECT_THROW(makeHugeArray<std::size_t{1} << 32U>(), std::bad_alloc);
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+#define BOUNDED_ARRAY_UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define BOUNDED_ARRAY_UNDER_ASAN 1
+#endif
+#endif
+
+TEST(Allocation, AByteSizeNoMachineHasThrowsBadAlloc) {
+#ifdef BOUNDED_ARRAY_UNDER_ASAN
+  GTEST_SKIP() << "AddressSanitizer reports a failed operator new instead of throwing";
+#else
+  // 2^52 bytes: within the allocator's limit, refused by operator new.
+  EXPECT_THROW(makeHugeArray<std::size_t{1} << 20U>(), std::bad_alloc);
+#endif
 }
 
 // The failure message, checked whole: the regex is anchored at both ends of
@@ -181,21 +207,18 @@ std::string escapeRegex(const std::string& text) {
 }
 
 std::string expectedMessage(std::uint_least32_t line, int index, int lower, int upper) {
-  return "^" + escapeRegex(std::string(__FILE__) + ":" + std::to_string(line) + ": BoundedArray index " +
-                           std::to_string(index) + " is outside its range [" + std::to_string(lower) + ", " +
-                           std::to_string(upper) + ")") +
+  return "^" +
+         escapeRegex(std::string(__FILE__) + ":" + std::to_string(line) + ": BoundedArray index " +
+                     std::to_string(index) + " is outside its range [" + std::to_string(lower) + ", " +
+                     std::to_string(upper) + ")") +
          "\n$";
 }
 
-constexpr std::uint_least32_t writeLine = __LINE__ + 2;
-void writeAt(BoundedArray& a, int index) {
-  a.element(index) = 1;
-}
+constexpr std::uint_least32_t writeLine = __LINE__ + 1;
+void writeAt(BoundedArray& a, int index) { a.element(index) = 1; }
 
-constexpr std::uint_least32_t readLine = __LINE__ + 2;
-int readAt(const BoundedArray& a, int index) {
-  return a.element(index);
-}
+constexpr std::uint_least32_t readLine = __LINE__ + 1;
+int readAt(const BoundedArray& a, int index) { return a.element(index); }
 
 TEST(BadIndex, NamesIndexRangeAndCallerThenExitsWithStatusOne) {
   struct Case {
@@ -203,12 +226,10 @@ TEST(BadIndex, NamesIndexRangeAndCallerThenExitsWithStatusOne) {
     int upper;
     int index;
   };
-  const Case cases[] = {{-2, 6, -3}, {-2, 6, 6},           {0, 5, 5},
-                        {0, 5, -1}, {3, 3, 2},  {INT_MIN, INT_MIN + 1, INT_MAX}};
+  const Case cases[] = {{-2, 6, -3}, {-2, 6, 6}, {0, 5, 5}, {0, 5, -1}, {3, 3, 2}, {INT_MIN, INT_MIN + 1, INT_MAX}};
   for (const Case& c : cases) {
     BoundedArray a(c.lower, c.upper);
-    EXPECT_EXIT(writeAt(a, c.index), testing::ExitedWithCode(1),
-                expectedMessage(writeLine, c.index, c.lower, c.upper));
+    EXPECT_EXIT(writeAt(a, c.index), testing::ExitedWithCode(1), expectedMessage(writeLine, c.index, c.lower, c.upper));
     EXPECT_EXIT((void)readAt(a, c.index), testing::ExitedWithCode(1),
                 expectedMessage(readLine, c.index, c.lower, c.upper));
   }

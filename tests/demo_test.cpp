@@ -2,6 +2,7 @@
 // standard input from a file and its output captured.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -13,8 +14,6 @@
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace {
 
@@ -41,6 +40,8 @@ class Scratch {
   }
   Scratch(const Scratch&) = delete;
   Scratch& operator=(const Scratch&) = delete;
+  Scratch(Scratch&&) = delete;
+  Scratch& operator=(Scratch&&) = delete;
   ~Scratch() {
     for (const char* name : {"/in", "/out", "/err"}) {
       unlink((dir_ + name).c_str());
@@ -68,10 +69,10 @@ Outcome runDemo(const std::string& input, const std::string& outPath = "") {
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   std::string program = DEMO_EXECUTABLE;
-  char* argv[] = {program.data(), nullptr};
+  std::array<char*, 2> argv = {program.data(), nullptr};
   pid_t pid = 0;
   Outcome outcome;
-  if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ) != 0) {
+  if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) != 0) {
     ADD_FAILURE() << "cannot start " << program;
     posix_spawn_file_actions_destroy(&actions);
     return outcome;
@@ -120,6 +121,13 @@ TEST(Demo, AcceptsEveryFormOfADecimalInt) {
   EXPECT_EQ(got[5], "First three elements of list1: -1 -2 -3 ");
 }
 
+TEST(Demo, SkipsAMegabyteOfWhitespaceBeforeTheFirstValue) {
+  const Outcome run = runDemo(std::string(1 << 20, ' ') + std::string(1000, '\n') + "1 2 3 4 5\n9 8 7\n");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, sampleRun);
+  EXPECT_EQ(run.err, "");
+}
+
 // Each bad input stops the dialogue at its first faulty read: the output is
 // what came before it, and standard error has one line saying what was wrong.
 struct BadInput {
@@ -128,6 +136,8 @@ struct BadInput {
   std::string out;
   std::string err;
 };
+
+void PrintTo(const BadInput& c, std::ostream* out) { *out << c.name; }
 
 const std::string beforeFirstRead = "list1 : 0 0 0 0 0 \nEnter 5 integers: ";
 const std::string beforeSecondRead =
@@ -151,8 +161,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"Empty", "", beforeFirstRead, "error: value 1 of 5 for list1" + endOfInput},
         BadInput{"OnlyWhitespace", " \n\t\n", beforeFirstRead, "error: value 1 of 5 for list1" + endOfInput},
         BadInput{"ShortFirstList", "1 2 3", beforeFirstRead, "error: value 4 of 5 for list1" + endOfInput},
-        BadInput{"ShortSecondList", "1 2 3 4 5\n9 8\n", beforeSecondRead,
-                 "error: value 3 of 3 for list1" + endOfInput},
+        BadInput{"ShortSecondList", "1 2 3 4 5\n9 8\n", beforeSecondRead, "error: value 3 of 3 for list1" + endOfInput},
         BadInput{"Word", "1 2 x 4 5", beforeFirstRead,
                  "error: value 3 of 5 for list1: expected a decimal integer, found \"x\"\n"},
         BadInput{"TrailingLetters", "12abc", beforeFirstRead,

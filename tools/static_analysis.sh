@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Format check, clang-tidy and cppcheck over the project's own sources.
+# Usage: tools/static_analysis.sh CLANG_BUILD_DIR FUZZ_BUILD_DIR
+# (build folders configured with compile_commands.json by clang++-19).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+clang_build=$1 fuzz_build=$2
+sources=$(git ls-files '*.cpp' '*.hpp' array/bounded_array)
+
+echo "== clang-format"
+# shellcheck disable=SC2086 # a list of paths without spaces
+clang-format-19 --dry-run --Werror $sources
+
+echo "== clang-tidy"
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+tidy() {  # build folder, file regex
+  run-clang-tidy-19 -quiet -p "$1" "$PWD/$2" >"$log" 2>&1 || { grep -E -A3 'error:|warning:' "$log"; exit 1; }
+}
+tidy "$clang_build" '(demo|tests|benchmarks)/.*\.cpp$'
+tidy "$fuzz_build" 'fuzz/.*\.cpp$'
+
+echo "== cppcheck"
+cppcheck --std=c++20 --language=c++ --enable=warning,performance,portability --library=tools/googletest.cfg \
+  --inline-suppr --error-exitcode=1 --suppress=missingIncludeSystem -q -I array -I demo \
+  demo/*.cpp fuzz/*.cpp tests/*.cpp benchmarks/*.cpp
+echo "static analysis: clean"
