@@ -3,9 +3,11 @@
 
 Usage: ratios.py RESULT.json [RESULT.json ...]
 
-Benchmarks are named loop/size/path. Each path's time (the median when the
-run has repetitions) is divided by the raw pointer's time for the same loop
-and size in the same run, so each table compares paths measured side by side.
+Benchmarks are named loop/size/path. Each path's time is its fastest
+repetition: interference from the rest of a shared machine only ever adds
+time, so the minimum is the steadiest figure. It is divided by the raw
+pointer's time for the same loop and size in the same run, so each table
+compares paths measured side by side.
 The index view, which raw pointers lack, is divided by raw own_read.
 """
 import json
@@ -23,11 +25,11 @@ def load(path):
         data = json.load(f)
     times = {}
     for b in data["benchmarks"]:
-        if b.get("run_type") == "aggregate" and b.get("aggregate_name") != "median":
+        if b.get("run_type") == "aggregate":
             continue
-        name = b.get("run_name", b["name"])
-        loop, size, access = name.split("/", 2)
-        times[(loop, size, access)] = b["cpu_time"]
+        loop, size, access = b.get("run_name", b["name"]).split("/", 2)
+        key = (loop, size, access)
+        times[key] = min(times.get(key, b["cpu_time"]), b["cpu_time"])
     return data["context"], times
 
 
