@@ -107,7 +107,8 @@ TEST(Demo, SampleRunIsTheDialogueByteForByte) {
 }
 
 TEST(Demo, AcceptsEveryFormOfADecimalInt) {
-  const Outcome run = runDemo("\n\t +7 -0 2147483647\n-2147483648   007\r\n-1\f-2 \v -3");
+  // Leading zeros are decimal, never octal: "010" is ten and "-08" is valid.
+  const Outcome run = runDemo("\n\t +7 -0 2147483647\n-2147483648   007\r\n010\f-08 \v -3");
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.err, "");
   std::istringstream lines(run.out);
@@ -118,7 +119,7 @@ TEST(Demo, AcceptsEveryFormOfADecimalInt) {
   ASSERT_EQ(got.size(), 8U);
   EXPECT_EQ(got[2], "After filling list1: 7 0 2147483647 -2147483648 7 ");
   EXPECT_EQ(got[3], "list2 : 7 0 2147483647 -2147483648 7 ");
-  EXPECT_EQ(got[5], "First three elements of list1: -1 -2 -3 ");
+  EXPECT_EQ(got[5], "First three elements of list1: 10 -8 -3 ");
 }
 
 TEST(Demo, SkipsAMegabyteOfWhitespaceBeforeTheFirstValue) {
