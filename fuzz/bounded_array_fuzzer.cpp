@@ -25,6 +25,12 @@ struct Model {
   std::map<int, int> values;  // unwritten valid indexes read 0
 };
 
+// The model's value at a valid index: 0 until written.
+int valueAt(const Model& model, int index) {
+  const auto found = model.values.find(index);
+  return found == model.values.end() ? 0 : found->second;
+}
+
 void require(bool condition) {
   if (!condition) {
     std::abort();
@@ -36,8 +42,7 @@ void check(const BoundedArray& array, const Model& model) {
   require(array.size() == static_cast<std::size_t>(static_cast<std::int64_t>(model.upper) - model.lower));
   std::int64_t index = model.lower;
   for (const int& value : array) {
-    const auto found = model.values.find(static_cast<int>(index));
-    require(value == (found == model.values.end() ? 0 : found->second));
+    require(value == valueAt(model, static_cast<int>(index)));
     require(&value == &array.element(static_cast<int>(index)));
     ++index;
   }
@@ -79,8 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       case 2:  // read
         if (!arrays[a].empty()) {
           const int index = pickIndex(input, models[a]);
-          const auto found = models[a].values.find(index);
-          require(std::as_const(arrays[a]).element(index) == (found == models[a].values.end() ? 0 : found->second));
+          require(std::as_const(arrays[a]).element(index) == valueAt(models[a], index));
           require(arrays[a].contains(index));
         }
         break;
@@ -111,10 +115,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::swap(models[a], models[b]);
         break;
       case 8: {  // equality: the same bounds and the same values at every index
-        const auto valueAt = [](const Model& m, int i) {
-          const auto found = m.values.find(i);
-          return found == m.values.end() ? 0 : found->second;
-        };
         bool same = models[a].lower == models[b].lower && models[a].upper == models[b].upper;
         for (std::int64_t i = models[a].lower; same && i < models[a].upper; ++i) {
           same = valueAt(models[a], static_cast<int>(i)) == valueAt(models[b], static_cast<int>(i));

@@ -23,8 +23,7 @@ cmake --build "$work/subdirectory" >/dev/null
 [ ! -e "$work/subdirectory/bounded_array/demo" ] || { echo "the demo was built for a consumer"; exit 1; }
 
 echo "== pkg-config"
-# shellcheck disable=SC2086 # the flags are a list
-PKG_CONFIG_PATH="$work/prefix/share/pkgconfig" \
-  "$cxx" $cxx_flags -std=c++20 $(PKG_CONFIG_PATH="$work/prefix/share/pkgconfig" pkg-config --cflags bounded_array) \
-  "$here/main.cpp" -o "$work/pkg-config-app"
+export PKG_CONFIG_PATH="$work/prefix/share/pkgconfig"
+# shellcheck disable=SC2086,SC2046 # the flags are lists
+"$cxx" $cxx_flags -std=c++20 $(pkg-config --cflags bounded_array) "$here/main.cpp" -o "$work/pkg-config-app"
 "$work/pkg-config-app"
