@@ -1,0 +1,11 @@
+# The demo is tested as a user runs it: the built program in a child process.
+add_executable(demo_test demo_test.cpp)
+target_link_libraries(demo_test PRIVATE GTest::gtest_main)
+target_compile_definitions(demo_test PRIVATE DEMO_EXECUTABLE="$<TARGET_FILE:bounded_array_demo>")
+add_dependencies(demo_test bounded_array_demo)
+bounded_array_set_warnings(demo_test)
+gtest_discover_tests(demo_test DISCOVERY_TIMEOUT 60)
+
+add_test(NAME demo_pause_in_terminal
+         COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/demo_pause_test.sh $<TARGET_FILE:bounded_array_demo>)
+set_tests_properties(demo_pause_in_terminal PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 60)
