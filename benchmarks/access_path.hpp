@@ -33,6 +33,7 @@ struct AccessPath {
 
 AccessPath rawPointerPath();
 AccessPath boundedArrayPath();
+AccessPath boundedArraySubscriptPath();
 AccessPath vectorOffsetPath();
 AccessPath vectorAtPath();
 AccessPath glibcxxAssertionsPath();

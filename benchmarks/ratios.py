@@ -17,7 +17,7 @@ from collections import defaultdict
 BASELINE = "raw"
 # Loops the raw pointer has no form of, and the raw loop they are measured against.
 BASELINE_LOOP = {"index_view": "own_read"}
-ORDER = ["element", "vector[]", "vector.at", "glibcxx-assert[]", "libc++-hardened[]", "boost::multi_array", "gsl::at"]
+ORDER = ["element", "a[i]", "vector[]", "vector.at", "glibcxx-assert[]", "libc++-hardened[]", "boost::multi_array", "gsl::at"]
 
 
 def load(path):

@@ -87,13 +87,26 @@ struct RawLoops {
   }
 };
 
-struct ElementAdapter {
+// BoundedArray reached through element(i) or through a[i], which must cost
+// the same.
+template <bool subscript>
+struct BoundedArrayAdapter {
   using Array = bounded_array::BoundedArray;
-  static Array make(int lower, int upper) { return {lower, upper}; }
+  static Array make(int lower, int upper) { return Array(lower, upper); }
   static int lower(const Array& a) { return a.lower(); }
   static int upper(const Array& a) { return a.upper(); }
-  static int& at(Array& a, int index) { return a.element(index); }
-  static const int& at(const Array& a, int index) { return a.element(index); }
+  static int& at(Array& a, int index) { return reach(a, index); }
+  static const int& at(const Array& a, int index) { return reach(a, index); }
+
+ private:
+  template <class A>
+  static auto& reach(A& a, int index) {
+    if constexpr (subscript) {
+      return a[index];
+    } else {
+      return a.element(index);
+    }
+  }
 };
 
 struct CheckedAt {
@@ -119,7 +132,9 @@ AccessPath rawPointerPath() {
           &RawLoops::construct};
 }
 
-AccessPath boundedArrayPath() { return Loops<ElementAdapter>::path("element"); }
+AccessPath boundedArrayPath() { return Loops<BoundedArrayAdapter<false>>::path("element"); }
+
+AccessPath boundedArraySubscriptPath() { return Loops<BoundedArrayAdapter<true>>::path("a[i]"); }
 
 AccessPath vectorOffsetPath() { return Loops<OffsetVectorAdapter<std::vector<int>, Subscript>>::path("vector[]"); }
 

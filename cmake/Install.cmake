@@ -7,6 +7,7 @@ set(package_dir ${CMAKE_INSTALL_DATADIR}/cmake/bounded_array)
 
 install(TARGETS bounded_array EXPORT bounded_array_targets)
 install(FILES array/bounded_array DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+install(DIRECTORY array/bounded_array_detail DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 install(EXPORT bounded_array_targets NAMESPACE bounded_array:: FILE bounded_array-targets.cmake
         DESTINATION ${package_dir})
 

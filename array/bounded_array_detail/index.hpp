@@ -1,0 +1,141 @@
+// The index types an array accepts, and an index as the caller passed it.
+#ifndef BOUNDED_ARRAY_DETAIL_INDEX_HPP_
+#define BOUNDED_ARRAY_DETAIL_INDEX_HPP_
+
+#include <climits>
+#include <concepts>
+#include <cstdint>
+#include <source_location>
+#include <type_traits>
+
+namespace bounded_array {
+
+namespace detail {
+
+template <class I>
+concept IntegerIndex = std::integral<I> && !std::same_as<I, bool> && sizeof(I) <= sizeof(std::uint64_t);
+
+}  // namespace detail
+
+// What may index an array, or give a count or a bound: any integer type up
+// to 64 bits wide but bool, and unscoped enumerations of such a type. Every
+// value is taken as it is, never narrowed first. Floating-point types, bool,
+// scoped enumerations and class types are not indexes.
+template <class I>
+concept IndexType = detail::IntegerIndex<std::remove_cv_t<I>> ||
+                    (std::is_enum_v<I> && std::is_convertible_v<I, std::underlying_type_t<I>> &&
+                     detail::IntegerIndex<std::underlying_type_t<I>>);
+
+namespace detail {
+
+// What the accessors and constructors take: every arithmetic or enumeration
+// type, so that one that is not an IndexType reaches refuseUnlessIndex()
+// and its message, rather than a list of candidates that did not match.
+template <class I>
+concept ArithmeticOrEnum = std::is_arithmetic_v<I> || std::is_enum_v<I>;
+
+template <class I>
+constexpr void refuseUnlessIndex() noexcept {
+  static_assert(IndexType<I>,
+                "a BoundedArray index, count or bound must have an integer type; bool, floating-point and scoped "
+                "enumeration types are refused");
+}
+
+// The value of an index as an integer: an enumerator's underlying value.
+template <IndexType I>
+[[nodiscard]] constexpr auto integerValue(I index) noexcept {
+  if constexpr (std::is_enum_v<I>) {
+    return static_cast<std::underlying_type_t<I>>(index);
+  } else {
+    return index;
+  }
+}
+
+// Whether `value` is a value of int. Decided by the type where it can be, so
+// that an int index costs no test at all.
+template <std::integral V>
+[[nodiscard]] constexpr bool fitsInInt(V value) noexcept {
+  if constexpr (std::is_signed_v<V> ? sizeof(V) <= sizeof(int) : sizeof(V) < sizeof(int)) {
+    return true;
+  } else if constexpr (std::is_signed_v<V>) {
+    return value >= V{INT_MIN} && value <= V{INT_MAX};
+  } else {
+    return value <= V{INT_MAX};
+  }
+}
+
+}  // namespace detail
+
+// An index exactly as a caller passed it, whatever its type. No built-in
+// type holds every value of every integer type, so it is a sign and a
+// magnitude; zero is never negative.
+struct IndexValue {
+  bool negative = false;
+  std::uint64_t magnitude = 0;
+
+  // Returns the value of `index`.
+  template <IndexType I>
+  [[nodiscard]] static constexpr IndexValue of(I index) noexcept {
+    const auto value = detail::integerValue(index);
+    if constexpr (std::is_signed_v<decltype(value)>) {
+      const auto wide = static_cast<std::int64_t>(value);
+      // Negated in unsigned arithmetic, which is exact even for INT64_MIN.
+      return wide < 0 ? IndexValue{true, std::uint64_t{0} - static_cast<std::uint64_t>(wide)}
+                      : IndexValue{false, static_cast<std::uint64_t>(wide)};
+    } else {
+      return IndexValue{false, static_cast<std::uint64_t>(value)};
+    }
+  }
+
+  [[nodiscard]] friend constexpr bool operator==(const IndexValue&, const IndexValue&) noexcept = default;
+  // Whether `index` has this value, compared as numbers: -1 is not SIZE_MAX.
+  template <IndexType I>
+  [[nodiscard]] friend constexpr bool operator==(const IndexValue& value, I index) noexcept {
+    return value == of(index);
+  }
+};
+
+// An index together with the place in the caller's source that used it.
+// Subscripts take one, made implicitly from any IndexType (any other
+// arithmetic or enumeration type is refused by a static_assert), because
+// operator[] cannot have a defaulted std::source_location parameter of its
+// own: the default argument here is evaluated where the caller wrote a[i].
+// When the index is an int the compiler sees that it fits, and the check is
+// the int check alone.
+class LocatedIndex {
+ public:
+  template <detail::ArithmeticOrEnum I>
+  // NOLINTNEXTLINE(google-explicit-constructor,hicpp-explicit-conversions): a[i] converts i implicitly
+  constexpr LocatedIndex(I index, std::source_location where = std::source_location::current()) noexcept
+      : where_(where) {
+    detail::refuseUnlessIndex<I>();
+    if constexpr (IndexType<I>) {
+      const auto integer = detail::integerValue(index);
+      fitsInInt_ = detail::fitsInInt(integer);
+      if (fitsInInt_) {
+        narrow_ = static_cast<int>(integer);
+      } else {
+        wide_ = IndexValue::of(integer);
+      }
+    }
+  }
+
+  // Whether the index is a value of int: then narrow() is the index, and
+  // otherwise wide() is.
+  [[nodiscard]] constexpr bool fitsInInt() const noexcept { return fitsInInt_; }
+  [[nodiscard]] constexpr int narrow() const noexcept { return narrow_; }
+  [[nodiscard]] constexpr IndexValue wide() const noexcept { return wide_; }
+  // Returns the index as the caller passed it.
+  [[nodiscard]] constexpr IndexValue value() const noexcept { return fitsInInt_ ? IndexValue::of(narrow_) : wide_; }
+  [[nodiscard]] constexpr std::source_location where() const noexcept { return where_; }
+
+ private:
+  IndexValue wide_;
+  std::source_location where_;
+  int narrow_ = 0;
+  bool fitsInInt_ = true;
+};
+
+}  // namespace bounded_array
+
+#endif  // BOUNDED_ARRAY_DETAIL_INDEX_HPP_

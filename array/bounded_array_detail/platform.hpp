@@ -1,0 +1,30 @@
+// What the compiler and build offer, named once for the other parts.
+#ifndef BOUNDED_ARRAY_DETAIL_PLATFORM_HPP_
+#define BOUNDED_ARRAY_DETAIL_PLATFORM_HPP_
+
+// Lets clang warn when a reference, pointer or span into an array outlives
+// the array (a temporary's element kept past the statement), as it does for
+// the standard containers.
+#if defined(__has_cpp_attribute)
+#if __has_cpp_attribute(clang::lifetimebound)
+#define BOUNDED_ARRAY_LIFETIMEBOUND [[clang::lifetimebound]]
+#endif
+#if __has_cpp_attribute(gsl::Owner)
+#define BOUNDED_ARRAY_OWNER(T) [[gsl::Owner(T)]]
+#endif
+#endif
+#ifndef BOUNDED_ARRAY_LIFETIMEBOUND
+#define BOUNDED_ARRAY_LIFETIMEBOUND
+#endif
+#ifndef BOUNDED_ARRAY_OWNER
+#define BOUNDED_ARRAY_OWNER(T)
+#endif
+
+// Built with exceptions (not -fno-exceptions).
+#if defined(__cpp_exceptions)
+#define BOUNDED_ARRAY_HAS_EXCEPTIONS 1
+#else
+#define BOUNDED_ARRAY_HAS_EXCEPTIONS 0
+#endif
+
+#endif  // BOUNDED_ARRAY_DETAIL_PLATFORM_HPP_

@@ -1,0 +1,287 @@
+// What happens when an index is outside its array's range: the report line,
+// the program's violation handler, the default end of the process, and the
+// exception that at() throws.
+#ifndef BOUNDED_ARRAY_DETAIL_VIOLATION_HPP_
+#define BOUNDED_ARRAY_DETAIL_VIOLATION_HPP_
+
+#include <atomic>
+#include <charconv>
+#include <csignal>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <ios>
+#include <source_location>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "index.hpp"
+#include "platform.hpp"
+
+// The pending output of std::cout is written before the report line. Before
+// release 13, libstdc++'s <iostream> gives every translation unit that
+// includes it a static initialiser; there the stream is named by its symbol
+// instead, so that including this library adds none.
+#if defined(__GLIBCXX__) && defined(_GLIBCXX_RELEASE) && _GLIBCXX_RELEASE < 13 && !defined(_GLIBCXX_INLINE_VERSION)
+#include <ostream>
+namespace bounded_array::detail {
+extern std::ostream standardOutputStream __asm__("_ZSt4cout");
+[[nodiscard]] inline std::ostream& standardOutput() noexcept { return standardOutputStream; }
+}  // namespace bounded_array::detail
+#else
+#include <iostream>
+namespace bounded_array::detail {
+[[nodiscard]] inline std::ostream& standardOutput() noexcept { return std::cout; }
+}  // namespace bounded_array::detail
+#endif
+
+namespace bounded_array {
+
+// The facts of one bad index: the index as the caller passed it, the range
+// [lower, upper) it missed, and where the caller used it.
+struct Violation {
+  IndexValue index;
+  int lower = 0;
+  int upper = 0;
+  std::source_location where;
+
+  // Returns the report line, without a line end:
+  //   <file>:<line>: BoundedArray index <index> is outside its range [<lower>, <upper>)
+  // Control bytes in the file name are written as \xHH, so it is one line.
+  [[nodiscard]] std::string message() const;
+};
+
+// A function that ends the process (or the program's own way of not coming
+// back) after a bad index. It must not return; one that does is followed by
+// the report line and std::abort(). It is called from noexcept code, so an
+// exception leaving it calls std::terminate.
+using ViolationHandler = void (*)(const Violation& violation);
+
+// Makes `handler` the one for the whole process and returns the one it
+// replaces; null restores the default (flush standard output, write the
+// report line to standard error, std::exit(EXIT_FAILURE)). Thread-safe.
+ViolationHandler setViolationHandler(ViolationHandler handler) noexcept;
+
+// Returns the handler in force; null for the default.
+[[nodiscard]] ViolationHandler violationHandler() noexcept;
+
+// What at() throws for a bad index: what() is the report line, and the
+// facts are kept. Thrown only from builds with exceptions.
+class IndexError : public std::out_of_range {
+ public:
+  explicit IndexError(const Violation& violation) : std::out_of_range(violation.message()), violation_(violation) {}
+
+  [[nodiscard]] IndexValue index() const noexcept { return violation_.index; }
+  [[nodiscard]] int lower() const noexcept { return violation_.lower; }
+  [[nodiscard]] int upper() const noexcept { return violation_.upper; }
+  [[nodiscard]] std::source_location where() const noexcept { return violation_.where; }
+
+ private:
+  Violation violation_;
+};
+
+namespace detail {
+
+// The process's one setting (see setViolationHandler) and the latch that
+// lets one violation, in one thread, be reported. Both are constant-
+// initialised: no start-up code runs for them.
+inline std::atomic<ViolationHandler> installedHandler{nullptr};
+inline std::atomic_flag reportStarted;
+inline thread_local bool reportingHere = false;
+
+// Passes `value` in signed decimal to `append` as a std::string_view.
+template <class Append>
+void appendDecimal(IndexValue value, Append&& append) {
+  char digits[24];
+  char* first = digits;
+  if (value.negative) {
+    *first++ = '-';
+  }
+  const auto end = std::to_chars(first, digits + sizeof digits, value.magnitude).ptr;
+  append(std::string_view(digits, static_cast<std::size_t>(end - digits)));
+}
+
+// Writes the report line for `violation` as a sequence of pieces, each
+// passed to `append` as a std::string_view.
+template <class Append>
+void describe(const Violation& violation, Append&& append) {
+  constexpr std::string_view hexDigits = "0123456789abcdef";
+  const std::string_view file = violation.where.file_name();
+  std::size_t start = 0;
+  for (std::size_t at = 0; at < file.size(); ++at) {
+    const auto byte = static_cast<unsigned char>(file[at]);
+    if (byte < 0x20 || byte == 0x7f) {
+      append(file.substr(start, at - start));
+      const char escaped[] = {'\\', 'x', hexDigits[byte >> 4U], hexDigits[byte & 0xfU]};
+      append(std::string_view(escaped, sizeof escaped));
+      start = at + 1;
+    }
+  }
+  append(file.substr(start));
+
+  append(":");
+  appendDecimal(IndexValue::of(violation.where.line()), append);
+  append(": BoundedArray index ");
+  appendDecimal(violation.index, append);
+  append(" is outside its range [");
+  appendDecimal(IndexValue::of(violation.lower), append);
+  append(", ");
+  appendDecimal(IndexValue::of(violation.upper), append);
+  append(")");
+}
+
+// Writes the report line and its line end to standard error in as few
+// writes as it can (one, unless the file name is very long), through stdio,
+// which still works when the program's streams are in any state.
+inline void writeReportLine(const Violation& violation) noexcept {
+  struct Line {
+    char text[1024];
+    std::size_t used = 0;
+    void write() noexcept {
+      std::fwrite(text, 1, used, stderr);
+      used = 0;
+    }
+    void operator()(std::string_view piece) noexcept {
+      while (!piece.empty()) {
+        if (used == sizeof text) {
+          write();
+        }
+        const std::size_t taken = piece.copy(text + used, sizeof text - used);
+        used += taken;
+        piece.remove_prefix(taken);
+      }
+    }
+  } line;
+  describe(violation, line);
+  line("\n");
+  line.write();
+  std::fflush(stderr);
+}
+
+// Writes what the program has written to standard output and not yet
+// flushed, through std::cout and through stdio. A reader of standard output
+// that has gone must not kill the process before the report is written, so
+// SIGPIPE is ignored from here on; the process is ending.
+inline void flushStandardOutput() noexcept {
+#ifdef SIGPIPE
+  std::signal(SIGPIPE, SIG_IGN);
+#endif
+  // Ensures the standard streams exist even if nothing else made them.
+  const std::ios_base::Init streams;
+#if BOUNDED_ARRAY_HAS_EXCEPTIONS
+  try {
+    standardOutput().flush();
+  } catch (...) {  // NOLINT(bugprone-empty-catch): a stream set to throw on failure has nothing more to write
+  }
+#else
+  standardOutput().flush();
+#endif
+  std::fflush(stdout);
+}
+
+// Reports `violation` by the program's policy; never returns.
+//
+// The first violation in the process is reported; one in another thread
+// meanwhile or afterwards waits for ever, so the process ends once, with one
+// line. One raised while this thread reports (inside the handler, or in a
+// destructor that std::exit runs) writes its line and aborts.
+[[noreturn]] inline void reportViolation(const Violation& violation) noexcept {
+  if (reportingHere) {
+    writeReportLine(violation);
+    std::abort();
+  }
+  if (reportStarted.test_and_set()) {
+    for (;;) {
+      reportStarted.wait(true);
+    }
+  }
+  reportingHere = true;
+  if (const ViolationHandler handler = installedHandler.load()) {
+    handler(violation);
+    writeReportLine(violation);
+    std::abort();
+  }
+  flushStandardOutput();
+  writeReportLine(violation);
+  std::exit(EXIT_FAILURE);
+}
+
+[[nodiscard]] constexpr IndexValue exactValue(int index) noexcept { return IndexValue::of(index); }
+[[nodiscard]] constexpr IndexValue exactValue(IndexValue index) noexcept { return index; }
+
+// The one exit for every failed check, kept out of line and cold so that the
+// checked access stays a compare or two and a never-taken branch. The facts
+// are passed as scalars, in registers, and the int index as an int: as an
+// object, or as an IndexValue made before the call, the caller's loop would
+// build it on every pass for this path's sake. Deliberately not constexpr:
+// reaching it during constant evaluation makes the expression ill-formed.
+template <class Index>  // int or IndexValue
+[[noreturn]] [[gnu::cold]] [[gnu::noinline]] void indexOutOfRange(Index index, int lower, int upper,
+                                                                  std::source_location where) noexcept {
+  reportViolation(Violation{exactValue(index), lower, upper, where});
+}
+
+// What at() does with a bad index: throws, or without exceptions, does what
+// element() does.
+template <class Index>  // int or IndexValue
+[[noreturn]] [[gnu::cold]] [[gnu::noinline]] void throwIndexError(Index index, int lower, int upper,
+                                                                  std::source_location where) {
+#if BOUNDED_ARRAY_HAS_EXCEPTIONS
+  throw IndexError(Violation{exactValue(index), lower, upper, where});
+#else
+  indexOutOfRange(index, lower, upper, where);
+#endif
+}
+
+// A count or bound that is not a value of int, named by `what`: throws
+// std::length_error, or without exceptions, writes the message and aborts.
+[[noreturn]] [[gnu::cold]] [[gnu::noinline]] inline void boundOutOfRange(IndexValue value, std::string_view what) {
+  std::string message = "BoundedArray ";
+  message += what;
+  message += ' ';
+  appendDecimal(value, [&message](std::string_view piece) { message += piece; });
+  message += " does not fit in int";
+#if BOUNDED_ARRAY_HAS_EXCEPTIONS
+  throw std::length_error(message);
+#else
+  message += '\n';
+  std::fputs(message.c_str(), stderr);
+  std::abort();
+#endif
+}
+
+// Returns `bound` as an int, or when it is not a value of int, fails as
+// boundOutOfRange does.
+template <ArithmeticOrEnum I>
+[[nodiscard]] constexpr int intBound(I bound, std::string_view what) {
+  refuseUnlessIndex<I>();
+  if constexpr (IndexType<I>) {
+    const auto value = integerValue(bound);
+    if (!fitsInInt(value)) [[unlikely]] {
+      boundOutOfRange(IndexValue::of(bound), what);
+    }
+    return static_cast<int>(value);
+  } else {
+    return 0;
+  }
+}
+
+}  // namespace detail
+
+inline std::string Violation::message() const {
+  std::string line;
+  detail::describe(*this, [&line](std::string_view piece) { line += piece; });
+  return line;
+}
+
+inline ViolationHandler setViolationHandler(ViolationHandler handler) noexcept {
+  return detail::installedHandler.exchange(handler);
+}
+
+inline ViolationHandler violationHandler() noexcept { return detail::installedHandler.load(); }
+
+}  // namespace bounded_array
+
+#endif  // BOUNDED_ARRAY_DETAIL_VIOLATION_HPP_
