@@ -1,0 +1,1 @@
+# Consumers of the header built the ways users build it.
