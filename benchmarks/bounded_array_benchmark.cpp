@@ -25,7 +25,8 @@ struct Size {
 constexpr Size sizes[] = {{"4KiB", 4 << 10 >> 2}, {"256MiB", 256 << 20 >> 2}};
 
 std::vector<AccessPath> paths() {
-  std::vector<AccessPath> all = {rawPointerPath(), boundedArrayPath(), boundedArraySubscriptPath(), vectorOffsetPath(), vectorAtPath()};
+  std::vector<AccessPath> all = {rawPointerPath(), boundedArrayPath(), boundedArraySubscriptPath(), vectorOffsetPath(),
+                                 vectorAtPath()};
 #ifdef BENCH_HAVE_GLIBCXX_ASSERTIONS
   all.push_back(glibcxxAssertionsPath());
 #endif

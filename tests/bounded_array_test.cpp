@@ -2,11 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <climits>
+#include <csignal>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <limits>
+#include <memory>
 #include <new>
+#include <source_location>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,6 +23,9 @@ namespace {
 
 using bounded_array::BasicBoundedArray;
 using bounded_array::BoundedArray;
+using bounded_array::IndexError;
+using bounded_array::IndexValue;
+using bounded_array::Violation;
 
 // An array made from `made` (a count, or a lower and an upper bound) and the
 // range, size and invalid indexes it must have.
@@ -84,6 +95,50 @@ TEST_P(Bounds, EveryInvalidIndexEndsTheProcess) {
   for (const int index : c.invalid) {
     EXPECT_EXIT((void)a.element(index), testing::ExitedWithCode(1), "BoundedArray index") << "index " << index;
   }
+}
+
+TEST_P(Bounds, SubscriptElementAndAtReachTheSameElement) {
+  const BoundsCase& c = GetParam();
+  BoundedArray a = make(c);
+  const BoundedArray& constant = a;
+  for (std::int64_t wide = c.lower; wide < c.upper; ++wide) {
+    const int i = static_cast<int>(wide);
+    EXPECT_EQ(&a[i], &a.element(i)) << "index " << i;
+    EXPECT_EQ(&a.at(i), &a.element(i)) << "index " << i;
+    EXPECT_EQ(&constant[i], &a.element(i)) << "index " << i;
+    EXPECT_EQ(&constant.at(i), &a.element(i)) << "index " << i;
+  }
+}
+
+TEST_P(Bounds, EveryInvalidIndexEndsTheProcessThroughTheSubscript) {
+  const BoundsCase& c = GetParam();
+  BoundedArray a = make(c);
+  for (const int index : c.invalid) {
+    EXPECT_EXIT((void)a[index], testing::ExitedWithCode(1), "BoundedArray index") << "index " << index;
+    EXPECT_EXIT((void)std::as_const(a)[index], testing::ExitedWithCode(1), "BoundedArray index") << "index " << index;
+  }
+}
+
+TEST_P(Bounds, EveryInvalidIndexThrowsFromAtAndLeavesTheArrayAsItWas) {
+  const BoundsCase& c = GetParam();
+  BoundedArray a = make(c);
+  for (std::int64_t wide = c.lower; wide < c.upper && wide < c.lower + 4; ++wide) {
+    a.element(static_cast<int>(wide)) = static_cast<int>(wide) * 7;
+  }
+  const BoundedArray before = a;
+  for (const int index : c.invalid) {
+    try {
+      (void)a.at(index);
+      ADD_FAILURE() << "no exception for index " << index;
+    } catch (const IndexError& error) {
+      EXPECT_EQ(error.index(), index);
+      EXPECT_EQ(error.lower(), c.lower);
+      EXPECT_EQ(error.upper(), c.upper);
+    }
+    EXPECT_THROW((void)std::as_const(a).at(index), std::out_of_range) << "index " << index;
+    EXPECT_FALSE(a.contains(index)) << "index " << index;
+  }
+  EXPECT_EQ(a, before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Bounds, testing::ValuesIn(boundsCases()),
@@ -233,6 +288,401 @@ TEST(BadIndex, NamesIndexRangeAndCallerThenExitsWithStatusOne) {
     EXPECT_EXIT((void)readAt(a, c.index), testing::ExitedWithCode(1),
                 expectedMessage(readLine, c.index, c.lower, c.upper));
   }
+}
+
+// Indexes of other integer types are taken by their value: one that reaches
+// the range only by wrapping or truncation is out of it, and the report
+// shows the value as the caller wrote it. The array is over [-2, 6).
+enum Unscoped : short { minusOne = -1, four = 4 };  // NOLINT(performance-enum-size): a short on purpose
+
+struct WideIndexCase {
+  std::string name;
+  IndexValue value;
+  std::string text;  // the value in the report line
+  bool valid;
+  // Each writes `marker` through one access path.
+  std::function<void(BoundedArray&, int marker)> element;
+  std::function<void(BoundedArray&, int marker)> subscript;
+  std::function<void(BoundedArray&, int marker)> at;
+  std::function<bool(const BoundedArray&)> contains;
+};
+
+void PrintTo(const WideIndexCase& c, std::ostream* out) { *out << c.name; }
+
+template <class I>
+WideIndexCase wideIndex(std::string name, I index, std::string text) {
+  const IndexValue value = IndexValue::of(index);
+  const bool valid = !value.negative ? value.magnitude < 6 : value.magnitude <= 2;
+  return {std::move(name),
+          value,
+          std::move(text),
+          valid,
+          [index](BoundedArray& a, int marker) { a.element(index) = marker; },
+          [index](BoundedArray& a, int marker) { a[index] = marker; },
+          [index](BoundedArray& a, int marker) { a.at(index) = marker; },
+          [index](const BoundedArray& a) { return a.contains(index); }};
+}
+
+class WideIndexes : public testing::TestWithParam<WideIndexCase> {
+ protected:
+  BoundedArray array{-2, 6};
+};
+class WideIndexesInRange : public WideIndexes {};
+class WideIndexesOutOfRange : public WideIndexes {};
+
+TEST_P(WideIndexesInRange, ReachTheirElement) {
+  const WideIndexCase& c = GetParam();
+  ASSERT_TRUE(c.valid);
+  EXPECT_TRUE(c.contains(array));
+  const int slot = c.value.negative ? -static_cast<int>(c.value.magnitude) : static_cast<int>(c.value.magnitude);
+  c.element(array, 11);
+  EXPECT_EQ(array.element(slot), 11);
+  c.subscript(array, 12);
+  EXPECT_EQ(array.element(slot), 12);
+  c.at(array, 13);
+  EXPECT_EQ(array.element(slot), 13);
+  EXPECT_EQ(std::count(array.begin(), array.end(), 0), 7);
+}
+
+TEST_P(WideIndexesOutOfRange, EndTheProcessWithTheirFullValue) {
+  const WideIndexCase& c = GetParam();
+  ASSERT_FALSE(c.valid);
+  EXPECT_FALSE(c.contains(array));
+  const std::string line =
+      "^[^:]*bounded_array_test\\.cpp:[0-9]+: BoundedArray index " + c.text + " is outside its range \\[-2, 6\\)\n$";
+  EXPECT_EXIT(c.element(array, 1), testing::ExitedWithCode(1), line);
+  EXPECT_EXIT(c.subscript(array, 1), testing::ExitedWithCode(1), line);
+  try {
+    c.at(array, 1);
+    ADD_FAILURE() << "at() did not throw";
+  } catch (const IndexError& error) {
+    EXPECT_EQ(error.index(), c.value);
+    EXPECT_NE(std::string(error.what()).find("BoundedArray index " + c.text + " is outside"), std::string::npos)
+        << error.what();
+  }
+  EXPECT_EQ(array, BoundedArray(-2, 6)) << "a bad index changed the array";
+}
+
+const auto wideIndexName = [](const testing::TestParamInfo<WideIndexCase>& param) { return param.param.name; };
+
+INSTANTIATE_TEST_SUITE_P(Table, WideIndexesInRange,
+                         testing::Values(wideIndex("Long", 5L, "5"), wideIndex("LongLongAtLower", -2LL, "-2"),
+                                         wideIndex("Unsigned", 3U, "3"), wideIndex("SizeT", std::size_t{0}, "0"),
+                                         wideIndex("Short", short{-1}, "-1"),
+                                         wideIndex("SignedChar", static_cast<signed char>(4), "4"),
+                                         wideIndex("UnsignedChar", static_cast<unsigned char>(2), "2"),
+                                         wideIndex("UnscopedEnum", four, "4"),
+                                         wideIndex("UnscopedEnumNegative", minusOne, "-1")),
+                         wideIndexName);
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, WideIndexesOutOfRange,
+    testing::Values(wideIndex("LongPastUpper", 6L, "6"), wideIndex("LongBelowLower", -3L, "-3"),
+                    wideIndex("UnsignedPastUpper", 6U, "6"),
+                    wideIndex("LongWrappingToThree", (1L << 32) + 3, "4294967299"),
+                    wideIndex("SizeTWrappingToMinusOne", static_cast<std::size_t>(-1), "18446744073709551615"),
+                    wideIndex("UnsignedWrappingToMinusTwo", 4294967294U, "4294967294"),
+                    wideIndex("LongLongMin", std::numeric_limits<long long>::min(), "-9223372036854775808"),
+                    wideIndex("LongJustBelowIntMin", static_cast<long>(INT_MIN) - 1, "-2147483649"),
+                    wideIndex("UnsignedLongLongMax", std::numeric_limits<unsigned long long>::max(),
+                              "18446744073709551615")),
+    wideIndexName);
+
+// Counts and bounds of other integer types are taken when their value is an
+// int, and otherwise refused with std::length_error naming the value.
+struct WideBoundsCase {
+  std::string name;
+  std::function<BoundedArray()> make;
+  int lower;
+  int upper;
+  std::string error;  // empty when made
+};
+
+void PrintTo(const WideBoundsCase& c, std::ostream* out) { *out << c.name; }
+
+class WideBounds : public testing::TestWithParam<WideBoundsCase> {};
+
+TEST_P(WideBounds, AreTakenWhenTheyFitAndRefusedWhenNot) {
+  const WideBoundsCase& c = GetParam();
+  if (c.error.empty()) {
+    const BoundedArray a = c.make();
+    EXPECT_EQ(a.lower(), c.lower);
+    EXPECT_EQ(a.upper(), c.upper);
+    return;
+  }
+  try {
+    (void)c.make();
+    ADD_FAILURE() << "made an array";
+  } catch (const std::length_error& error) {
+    EXPECT_STREQ(error.what(), c.error.c_str());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, WideBounds,
+    testing::Values(WideBoundsCase{"LongCount", [] { return BoundedArray(5L); }, 0, 5, ""},
+                    WideBoundsCase{"SizeTCount", [] { return BoundedArray(std::size_t{4}); }, 0, 4, ""},
+                    WideBoundsCase{"NegativeLongCount", [] { return BoundedArray(-5L); }, 0, 0, ""},
+                    WideBoundsCase{"MixedBounds", [] { return BoundedArray(-2L, 6U); }, -2, 6, ""},
+                    WideBoundsCase{"LongLongExtremes",
+                                   [] { return BoundedArray(static_cast<long long>(INT_MAX) - 1, INT_MAX); },
+                                   INT_MAX - 1, INT_MAX, ""},
+                    WideBoundsCase{"UnscopedEnumBounds", [] { return BoundedArray(minusOne, four); }, -1, 4, ""},
+                    WideBoundsCase{"CountPastInt", [] { return BoundedArray(1L << 32); }, 0, 0,
+                                   "BoundedArray count 4294967296 does not fit in int"},
+                    WideBoundsCase{"CountSizeTMax", [] { return BoundedArray(static_cast<std::size_t>(-1)); }, 0, 0,
+                                   "BoundedArray count 18446744073709551615 does not fit in int"},
+                    WideBoundsCase{"UpperPastInt", [] { return BoundedArray(-2, 1LL << 40); }, 0, 0,
+                                   "BoundedArray upper bound 1099511627776 does not fit in int"},
+                    WideBoundsCase{"LowerBelowInt", [] { return BoundedArray(static_cast<long>(INT_MIN) - 1, 0); }, 0,
+                                   0, "BoundedArray lower bound -2147483649 does not fit in int"},
+                    WideBoundsCase{"UnsignedUpperPastInt", [] { return BoundedArray(0, 2147483648U); }, 0, 0,
+                                   "BoundedArray upper bound 2147483648 does not fit in int"}),
+    [](const testing::TestParamInfo<WideBoundsCase>& param) { return param.param.name; });
+
+// Both forms of the check, whichever one this compiler's array uses, against
+// the definition: index is outside [first, last) exactly when it is not in it.
+template <class Form>
+class CheckForm : public testing::Test {};
+
+using CheckForms = testing::Types<bounded_array::detail::OneCompare, bounded_array::detail::TwoCompares>;
+TYPED_TEST_SUITE(CheckForm, CheckForms);
+
+TYPED_TEST(CheckForm, AgreesWithTheDefinitionAtEveryEdge) {
+  const std::vector<int> points = {INT_MIN, INT_MIN + 1, INT_MIN + 2, -3, -2,          -1,          0,      1,
+                                   2,       5,           6,           7,  INT_MAX - 2, INT_MAX - 1, INT_MAX};
+  for (const int first : points) {
+    for (const int last : points) {
+      if (last < first) {
+        continue;  // arrays keep first <= last
+      }
+      for (const int index : points) {
+        EXPECT_EQ(TypeParam::outside(index, first, last), !(first <= index && index < last))
+            << "index " << index << " in [" << first << ", " << last << ")";
+      }
+    }
+  }
+}
+
+TYPED_TEST(CheckForm, GivesTheOffsetOrRaises) {
+  using bounded_array::detail::checkedOffset;
+  using bounded_array::detail::OnViolation;
+  EXPECT_EQ((checkedOffset<OnViolation::raise, TypeParam>(-2, -2, 6)), 0U);
+  EXPECT_EQ((checkedOffset<OnViolation::raise, TypeParam>(5, -2, 6)), 7U);
+  EXPECT_EQ((checkedOffset<OnViolation::raise, TypeParam>(INT_MAX - 1, INT_MIN, INT_MAX)), 0xfffffffeU);
+  EXPECT_THROW((void)(checkedOffset<OnViolation::raise, TypeParam>(6, -2, 6)), IndexError);
+  EXPECT_THROW((void)(checkedOffset<OnViolation::raise, TypeParam>(INT_MIN, INT_MIN + 1, INT_MAX)), IndexError);
+  EXPECT_THROW((void)(checkedOffset<OnViolation::raise, TypeParam>(0, 3, 3)), IndexError);
+  EXPECT_EXIT((void)(checkedOffset<OnViolation::exit, TypeParam>(-3, -2, 6)), testing::ExitedWithCode(1),
+              "BoundedArray index -3 is outside its range \\[-2, 6\\)\n$");
+}
+
+// The failure policies: at() for code that recovers, and a handler for the
+// whole program in place of the default report and exit.
+constexpr std::uint_least32_t atLine = __LINE__ + 1;
+int& atFrom(BoundedArray& a, long index) { return a.at(index); }
+
+TEST(Policy, AtThrowsAnIndexErrorWithTheFactsAndTheReportLine) {
+  BoundedArray a = tens();
+  try {
+    (void)atFrom(a, 3);
+    FAIL() << "no exception";
+  } catch (const std::out_of_range& error) {
+    const auto* indexError = dynamic_cast<const IndexError*>(&error);
+    ASSERT_NE(indexError, nullptr);
+    EXPECT_EQ(indexError->index(), 3);
+    EXPECT_EQ(indexError->lower(), -2);
+    EXPECT_EQ(indexError->upper(), 3);
+    EXPECT_EQ(indexError->where().line(), atLine);
+    EXPECT_EQ(std::string(error.what()), std::string(__FILE__) + ":" + std::to_string(atLine) +
+                                             ": BoundedArray index 3 is outside its range [-2, 3)");
+  }
+  EXPECT_EQ(a, tens());
+}
+
+TEST(Policy, HandlerIsOneSettingForTheProcess) {
+  const auto first = [](const Violation&) { std::_Exit(10); };
+  const auto second = [](const Violation&) { std::_Exit(20); };
+  EXPECT_EQ(bounded_array::violationHandler(), nullptr);
+  EXPECT_EQ(bounded_array::setViolationHandler(first), nullptr);
+  EXPECT_EQ(bounded_array::setViolationHandler(second), +first);
+  EXPECT_EQ(bounded_array::violationHandler(), +second);
+  EXPECT_EQ(bounded_array::setViolationHandler(nullptr), +second);
+  EXPECT_EQ(bounded_array::violationHandler(), nullptr);
+}
+
+// A handler that writes the facts to a sink of its own and ends the process
+// its own way: the default line is not written.
+void logAndExit(const Violation& violation) {
+  std::fprintf(stderr, "sink: %s%llu in [%d, %d) at line %u\n", violation.index.negative ? "-" : "",
+               static_cast<unsigned long long>(violation.index.magnitude), violation.lower, violation.upper,
+               static_cast<unsigned>(violation.where.line()));
+  std::_Exit(3);
+}
+
+TEST(Policy, HandlerReceivesTheFactsInPlaceOfTheDefault) {
+  BoundedArray a(-2, 6);
+  EXPECT_EXIT(
+      {
+        bounded_array::setViolationHandler(logAndExit);
+        writeAt(a, -3);
+      },
+      testing::ExitedWithCode(3), "^sink: -3 in \\[-2, 6\\) at line " + std::to_string(writeLine) + "\n$");
+  EXPECT_EXIT(
+      {
+        bounded_array::setViolationHandler(logAndExit);
+        a[std::size_t{1} << 40U] = 0;
+      },
+      testing::ExitedWithCode(3), "^sink: 1099511627776 in \\[-2, 6\\) at line [0-9]+\n$");
+}
+
+TEST(Policy, HandlerThatAbortsGivesSigabrt) {
+  BoundedArray a(3);
+  EXPECT_EXIT(
+      {
+        bounded_array::setViolationHandler([](const Violation& violation) {
+          std::fprintf(stderr, "%s\n", violation.message().c_str());
+          std::abort();
+        });
+        writeAt(a, 3);
+      },
+      testing::KilledBySignal(SIGABRT), expectedMessage(writeLine, 3, 0, 3));
+}
+
+TEST(Policy, HandlerThatReturnsIsFollowedByTheReportAndAbort) {
+  BoundedArray a(3);
+  EXPECT_EXIT(
+      {
+        bounded_array::setViolationHandler([](const Violation&) {});
+        writeAt(a, -1);
+      },
+      testing::KilledBySignal(SIGABRT), expectedMessage(writeLine, -1, 0, 3));
+}
+
+TEST(Policy, AViolationInsideTheHandlerIsReportedAndAborts) {
+  EXPECT_EXIT(
+      {
+        bounded_array::setViolationHandler([](const Violation&) {
+          const BoundedArray empty;
+          (void)readAt(empty, 0);
+        });
+        BoundedArray a(3);
+        writeAt(a, 9);
+      },
+      testing::KilledBySignal(SIGABRT), expectedMessage(readLine, 0, 0, 0));
+}
+
+// A caller's own accessor can pass its caller's location on.
+constexpr std::uint_least32_t forwardedLine = __LINE__ + 5;
+int& checkedAt(BoundedArray& a, int index, std::source_location caller = std::source_location::current()) {
+  return a.element(index, caller);
+}
+void writeThroughAccessor(BoundedArray& a, int index) { checkedAt(a, index) = 1; }
+
+TEST(BadIndex, NamesTheCallerThatAnAccessorForwards) {
+  BoundedArray a(-2, 6);
+  EXPECT_EXIT(writeThroughAccessor(a, 6), testing::ExitedWithCode(1), expectedMessage(forwardedLine, 6, -2, 6));
+}
+
+// Value semantics seen from both sides.
+TEST(ValueSemantics, MoveAssignmentEmptiesTheSource) {
+  BoundedArray source = tens();
+  BoundedArray target(4, 9);
+  target = std::move(source);
+  EXPECT_EQ(target, tens());
+  // NOLINTBEGIN(bugprone-use-after-move,clang-analyzer-cplusplus.Move)
+  EXPECT_TRUE(source.empty());
+  EXPECT_EQ(source.lower(), 0);
+  EXPECT_EQ(source.upper(), 0);
+  EXPECT_EQ(source.data(), nullptr);
+  // NOLINTEND(bugprone-use-after-move,clang-analyzer-cplusplus.Move)
+}
+
+TEST(ValueSemantics, ArraysThatDifferInOneBoundAreNotEqual) {
+  EXPECT_NE(BoundedArray(-1, 2), BoundedArray(0, 3)) << "same elements, other lower bound";
+  EXPECT_NE(BoundedArray(0, 3), BoundedArray(0, 4)) << "same lower bound and leading elements, other upper";
+  EXPECT_NE(BoundedArray(5, 5), BoundedArray(6, 6)) << "both empty, other bounds";
+  BoundedArray a = tens();
+  BoundedArray b = tens();
+  b.element(2) = 21;
+  EXPECT_NE(a, b);
+  b.element(2) = 20;
+  EXPECT_EQ(a, b);
+}
+
+// An element that counts the live instances and the resources they own, and
+// can be told to throw on its n-th construction or copy.
+struct Tracked {
+  static inline int live = 0;
+  static inline int owned = 0;
+  static inline int constructionsLeft = -1;  // throws when it reaches 0
+
+  struct Resource {
+    Resource() { ++owned; }
+    Resource(const Resource&) = delete;
+    Resource& operator=(const Resource&) = delete;
+    Resource(Resource&&) = delete;
+    Resource& operator=(Resource&&) = delete;
+    ~Resource() { --owned; }
+  };
+  std::unique_ptr<Resource> resource;
+
+  static std::unique_ptr<Resource> acquire() {
+    if (constructionsLeft >= 0 && constructionsLeft-- == 0) {
+      throw std::runtime_error("element construction failed");
+    }
+    return std::make_unique<Resource>();
+  }
+  Tracked() : resource(acquire()) { ++live; }
+  Tracked(const Tracked& /*other*/) : resource(acquire()) { ++live; }
+  Tracked(Tracked&& other) noexcept : resource(std::move(other.resource)) { ++live; }
+  Tracked& operator=(const Tracked&) = delete;
+  Tracked& operator=(Tracked&&) = delete;
+  ~Tracked() { --live; }
+};
+
+class Cleanup : public testing::Test {
+ protected:
+  void SetUp() override {
+    Tracked::live = 0;
+    Tracked::owned = 0;
+    Tracked::constructionsLeft = -1;
+  }
+};
+
+TEST_F(Cleanup, AThrowingElementConstructorLeavesNothingBehind) {
+  Tracked::constructionsLeft = 5;
+  EXPECT_THROW((BasicBoundedArray<Tracked>(-3, 7)), std::runtime_error);
+  EXPECT_EQ(Tracked::live, 0);
+  EXPECT_EQ(Tracked::owned, 0);
+}
+
+TEST_F(Cleanup, AThrowingCopyLeavesTheSourceAndTheTargetAsTheyWere) {
+  {
+    const BasicBoundedArray<Tracked> source(-3, 7);
+    BasicBoundedArray<Tracked> target(2);
+    ASSERT_EQ(Tracked::live, 12);
+    Tracked::constructionsLeft = 4;
+    EXPECT_THROW({ const BasicBoundedArray<Tracked> copy(source); }, std::runtime_error);
+    EXPECT_EQ(Tracked::live, 12);
+    Tracked::constructionsLeft = 9;
+    EXPECT_THROW(target = source, std::runtime_error);
+    EXPECT_EQ(Tracked::live, 12);
+    EXPECT_EQ(target.lower(), 0);
+    EXPECT_EQ(target.size(), 2U);
+    EXPECT_EQ(Tracked::owned, 12);
+  }
+  EXPECT_EQ(Tracked::live, 0);
+  EXPECT_EQ(Tracked::owned, 0);
+}
+
+// Last in the file, since it renames the file for everything after it.
+TEST(BadIndex, ControlBytesInTheFileNameAreEscaped) {
+  BoundedArray a(3);
+  // clang-format off
+#line 7 "odd\ndir/\x1b[2Jname.cpp"
+  EXPECT_EXIT((void)a[3], testing::ExitedWithCode(1), "^odd\\\\x0adir/\\\\x1b\\[2Jname\\.cpp:7: BoundedArray index 3 is outside its range \\[0, 3\\)\n$");
+  // clang-format on
 }
 
 }  // namespace

@@ -106,8 +106,8 @@ class BOUNDED_ARRAY_OWNER(T) BasicBoundedArray {
     return storage[offsetOf<detail::OnViolation::exit>(LocatedIndex(index, caller))];
   }
   template <detail::ArithmeticOrEnum I>
-  [[nodiscard]] constexpr const T& element(I index, std::source_location caller = std::source_location::current()) const
-      noexcept BOUNDED_ARRAY_LIFETIMEBOUND {
+  [[nodiscard]] constexpr const T& element(I index, std::source_location caller = std::source_location::current())
+      const noexcept BOUNDED_ARRAY_LIFETIMEBOUND {
     return storage[offsetOf<detail::OnViolation::exit>(LocatedIndex(index, caller))];
   }
 

@@ -44,8 +44,8 @@ using CheckForm = TwoCompares;
 enum class OnViolation : bool { exit, raise };
 
 template <OnViolation onViolation, class Index>
-[[noreturn]] constexpr void fail(Index index, int first, int last, std::source_location where) noexcept(
-    onViolation == OnViolation::exit) {
+[[noreturn]] constexpr void fail(Index index, int first, int last,
+                                 std::source_location where) noexcept(onViolation == OnViolation::exit) {
   if constexpr (onViolation == OnViolation::exit) {
     indexOutOfRange(index, first, last, where);
   } else {
