@@ -573,10 +573,10 @@ TEST(Policy, AViolationInsideTheHandlerIsReportedAndAborts) {
 }
 
 // A caller's own accessor can pass its caller's location on.
-constexpr std::uint_least32_t forwardedLine = __LINE__ + 5;
 int& checkedAt(BoundedArray& a, int index, std::source_location caller = std::source_location::current()) {
   return a.element(index, caller);
 }
+constexpr std::uint_least32_t forwardedLine = __LINE__ + 1;
 void writeThroughAccessor(BoundedArray& a, int index) { checkedAt(a, index) = 1; }
 
 TEST(BadIndex, NamesTheCallerThatAnAccessorForwards) {
