@@ -2,7 +2,10 @@
 // standard input from a file and its output captured.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -12,6 +15,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,6 +25,7 @@ struct Outcome {
   int status = -1;
   std::string out;
   std::string err;
+  long peakKiB = -1;  // the child's peak resident memory
 };
 
 std::string slurp(const std::string& path) {
@@ -49,25 +54,66 @@ class Scratch {
     rmdir(dir_.c_str());
   }
   [[nodiscard]] std::string path(const char* name) const { return dir_ + "/" + name; }
+  [[nodiscard]] const std::string& dir() const { return dir_; }
 
  private:
   std::string dir_;
 };
 
-// Runs the demo with `input` as its standard input. Its standard output goes
-// to `outPath` when given (read back only when it is not), else is captured.
-Outcome runDemo(const std::string& input, const std::string& outPath = "") {
+// What the demo's standard input is.
+enum class Stdin : std::uint8_t {
+  file,       // a file holding the input
+  directory,  // a directory: reading it fails
+  closed,     // no descriptor 0 at all
+  writeOnly,  // the input file, opened for writing only
+};
+
+// One run of the demo: its input is `padCount` copies of `padByte` and then
+// `input`, written to a file (so that a long token costs the test no memory).
+struct Launch {
+  std::string input;
+  Stdin in = Stdin::file;
+  std::size_t padCount = 0;
+  char padByte = ' ';
+  std::string outPath;          // standard output goes here when given, and is not read back
+  bool errorsToOutput = false;  // standard error shares standard output's file
+};
+
+void writeInput(const std::string& path, const Launch& run) {
+  std::ofstream file(path, std::ios::binary);
+  const std::string chunk(std::size_t{1} << 20U, run.padByte);
+  std::size_t left = run.padCount;
+  for (; left >= chunk.size(); left -= chunk.size()) {
+    file << chunk;
+  }
+  file << chunk.substr(0, left) << run.input;
+}
+
+Outcome runDemo(const Launch& run) {
   const Scratch scratch;
   const std::string in = scratch.path("in");
-  const std::string out = outPath.empty() ? scratch.path("out") : outPath;
+  const std::string out = run.outPath.empty() ? scratch.path("out") : run.outPath;
   const std::string err = scratch.path("err");
-  std::ofstream(in, std::ios::binary) << input;
+  writeInput(in, run);
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, in.c_str(), O_RDONLY, 0);
+  if (run.in == Stdin::file) {
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, in.c_str(), O_RDONLY, 0);
+  } else if (run.in == Stdin::directory) {
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, scratch.dir().c_str(), O_RDONLY, 0);
+  } else if (run.in == Stdin::writeOnly) {
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, in.c_str(), O_WRONLY, 0);
+  }
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  if (run.errorsToOutput) {
+    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+  } else {
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  }
+  if (run.in == Stdin::closed) {
+    posix_spawn_file_actions_addclose(&actions, STDIN_FILENO);  // last: the opens above may pass through 0
+  }
   std::string program = DEMO_EXECUTABLE;
   std::array<char*, 2> argv = {program.data(), nullptr};
   pid_t pid = 0;
@@ -79,14 +125,24 @@ Outcome runDemo(const std::string& input, const std::string& outPath = "") {
   }
   posix_spawn_file_actions_destroy(&actions);
   int wait = 0;
-  if (waitpid(pid, &wait, 0) == pid && WIFEXITED(wait)) {
+  rusage usage{};
+  if (wait4(pid, &wait, 0, &usage) == pid && WIFEXITED(wait)) {
     outcome.status = WEXITSTATUS(wait);
+    outcome.peakKiB = usage.ru_maxrss;  // NOLINT(cppcoreguidelines-pro-type-union-access): glibc's field is in a union
   }
-  if (outPath.empty()) {
+  if (run.outPath.empty()) {
     outcome.out = slurp(out);
   }
-  outcome.err = slurp(err);
+  if (!run.errorsToOutput) {
+    outcome.err = slurp(err);
+  }
   return outcome;
+}
+
+// Runs the demo with `input` as its standard input. Its standard output goes
+// to `outPath` when given (read back only when it is not), else is captured.
+Outcome runDemo(const std::string& input, const std::string& outPath = "") {
+  return runDemo(Launch{input, Stdin::file, 0, ' ', outPath, false});
 }
 
 const std::string sampleRun =
@@ -136,6 +192,9 @@ struct BadInput {
   std::string input;
   std::string out;
   std::string err;
+  Stdin in = Stdin::file;
+  std::size_t padCount = 0;  // copies of padByte before `input`
+  char padByte = ' ';
 };
 
 void PrintTo(const BadInput& c, std::ostream* out) { *out << c.name; }
@@ -145,15 +204,26 @@ const std::string beforeSecondRead =
     "list1 : 0 0 0 0 0 \nEnter 5 integers: \nAfter filling list1: 1 2 3 4 5 \nlist2 : 1 2 3 4 5 \n"
     "Enter 3 elements: ";
 const std::string endOfInput = ": expected a decimal integer, found the end of the input\n";
+const std::string readError = ": expected a decimal integer, found a read error: ";
+const std::size_t longToken = std::size_t{64} << 20U;
+
+// The peak memory of a sample run, plus a margin far below the length of
+// the long tokens: a run that kept such a token whole goes over it.
+long smallPeakKiB() {
+  constexpr long marginKiB = 16L << 10U;
+  static const long peak = runDemo("1 2 3 4 5\n9 8 7\n").peakKiB;
+  return peak + marginKiB;
+}
 
 class BadInputs : public testing::TestWithParam<BadInput> {};
 
 TEST_P(BadInputs, StopWithStatusOneAndOneErrorLine) {
   const BadInput& c = GetParam();
-  const Outcome run = runDemo(c.input);
+  const Outcome run = runDemo(Launch{c.input, c.in, c.padCount, c.padByte, "", false});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, c.out);
   EXPECT_EQ(run.err, c.err);
+  EXPECT_LT(run.peakKiB, smallPeakKiB());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -185,7 +255,28 @@ INSTANTIATE_TEST_SUITE_P(
                  "\"-2147483649\"\n"},
         BadInput{"LongToken", std::string(100, '9'), beforeFirstRead,
                  "error: value 1 of 5 for list1: expected an integer from -2147483648 to 2147483647, found \"" +
-                     std::string(40, '9') + "\"...\n"}),
+                     std::string(40, '9') + "\"...\n"},
+        BadInput{"DirectoryAsInput", "", beforeFirstRead,
+                 "error: value 1 of 5 for list1" + readError + "Is a directory\n", Stdin::directory},
+        BadInput{"ClosedInput", "", beforeFirstRead,
+                 "error: value 1 of 5 for list1" + readError + "Bad file descriptor\n", Stdin::closed},
+        BadInput{"WriteOnlyInput", "1 2 3 4 5\n9 8 7\n", beforeFirstRead,
+                 "error: value 1 of 5 for list1" + readError + "Bad file descriptor\n", Stdin::writeOnly},
+        // Tokens far longer than any number, read in constant memory.
+        BadInput{"LongRunOfDigits", "", beforeFirstRead,
+                 "error: value 1 of 5 for list1: expected an integer from -2147483648 to 2147483647, found \"" +
+                     std::string(40, '9') + "\"...\n",
+                 Stdin::file, longToken, '9'},
+        BadInput{"LongRunOfZerosThenADigit", "1 2 3 4 5\n9 8", beforeSecondRead,
+                 "error: value 3 of 3 for list1" + endOfInput, Stdin::file, longToken, '0'},
+        BadInput{
+            "LongRunOfLetters", "", beforeFirstRead,
+            "error: value 1 of 5 for list1: expected a decimal integer, found \"" + std::string(40, 'x') + "\"...\n",
+            Stdin::file, longToken, 'x'},
+        BadInput{
+            "LongRunOfDigitsEndingInALetter", "x", beforeFirstRead,
+            "error: value 1 of 5 for list1: expected a decimal integer, found \"" + std::string(40, '9') + "\"...\n",
+            Stdin::file, longToken, '9'}),
     [](const testing::TestParamInfo<BadInput>& param) { return param.param.name; });
 
 TEST(Demo, AFullOutputDeviceIsAFailure) {
