@@ -1,0 +1,145 @@
+// What a whole process does on a bad index, watched from outside: the child
+// program (violation_child.cpp) runs with its output where each test puts it.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+struct Outcome {
+  int status = -1;  // the exit status, or -1 when the child did not exit
+  int signal = 0;   // the signal that ended it, if one did
+};
+
+std::string slurp(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// Runs the child with `arguments`, its standard output going to `out` and
+// its standard error to `err` (descriptors of this process), and waits.
+Outcome runChild(std::vector<std::string> arguments, int out, int err) {
+  arguments.insert(arguments.begin(), VIOLATION_CHILD);
+  std::vector<char*> argv;
+  for (std::string& argument : arguments) {
+    argv.push_back(argument.data());
+  }
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, out, STDOUT_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, err, STDERR_FILENO);
+  pid_t pid = 0;
+  Outcome outcome;
+  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) {
+    ADD_FAILURE() << "cannot start " << argv[0];
+    return outcome;
+  }
+  int wait = 0;
+  if (waitpid(pid, &wait, 0) == pid) {
+    if (WIFEXITED(wait)) {
+      outcome.status = WEXITSTATUS(wait);
+    } else if (WIFSIGNALED(wait)) {
+      outcome.signal = WTERMSIG(wait);
+    }
+  }
+  return outcome;
+}
+
+// A file for one run's output, removed afterwards.
+class OutputFile {
+ public:
+  OutputFile() : path_(testing::TempDir() + "violation_XXXXXX") {
+    descriptor_ = mkstemp(path_.data());
+    if (descriptor_ < 0) {
+      ADD_FAILURE() << "mkstemp failed";
+    }
+  }
+  OutputFile(const OutputFile&) = delete;
+  OutputFile& operator=(const OutputFile&) = delete;
+  OutputFile(OutputFile&&) = delete;
+  OutputFile& operator=(OutputFile&&) = delete;
+  ~OutputFile() {
+    close(descriptor_);
+    unlink(path_.c_str());
+  }
+  [[nodiscard]] int descriptor() const { return descriptor_; }
+  [[nodiscard]] std::string text() const { return slurp(path_); }
+
+ private:
+  std::string path_;
+  int descriptor_ = -1;
+};
+
+const std::string reportLine = "[^\n]*violation_child\\.cpp:[0-9]+: BoundedArray index ";
+
+// Sixteen threads that reach a bad index at once give one line and one exit,
+// every time.
+TEST(ViolationRace, ManyThreadsGiveOneLineAndOneExit) {
+  const std::regex oneLine(reportLine + "(1[0-9]|2[0-5]) is outside its range \\[0, 3\\)\n");
+  for (int run = 0; run < 200; ++run) {
+    const OutputFile out;
+    const OutputFile err;
+    const Outcome outcome = runChild({"race", "16"}, out.descriptor(), err.descriptor());
+    ASSERT_EQ(outcome.status, 1) << "run " << run << ", signal " << outcome.signal << ", stderr:\n" << err.text();
+    const std::string errors = err.text();
+    ASSERT_TRUE(std::regex_match(errors, oneLine)) << "run " << run << ", stderr:\n" << errors;
+    ASSERT_EQ(out.text(), "") << "run " << run;
+  }
+}
+
+// Whatever the program wrote to standard output before the bad index comes
+// before the report, in one file that takes both.
+TEST(FailureOutput, PendingStandardOutputComesFirst) {
+  struct Case {
+    const char* mode;
+    const char* before;
+  };
+  const Case cases[] = {{"stdio", "written by printf\n"},
+                        {"cout", "written by cout\n"},
+                        {"cout-unsynced", "written by cout\n"},
+                        {"mixed", "written by printf\nwritten by cout\n"}};
+  for (const Case& c : cases) {
+    const OutputFile both;
+    const Outcome outcome = runChild({c.mode}, both.descriptor(), both.descriptor());
+    EXPECT_EQ(outcome.status, 1) << c.mode;
+    const std::string text = both.text();
+    EXPECT_TRUE(
+        std::regex_match(text, std::regex(std::string(c.before) + reportLine + "7 is outside its range \\[0, 3\\)\n")))
+        << c.mode << ":\n"
+        << text;
+  }
+}
+
+// A standard output whose reader has gone does not kill the process before
+// the report reaches standard error.
+TEST(FailureOutput, AClosedPipeOnStandardOutputStillGetsTheReport) {
+  for (const char* mode : {"stdio", "cout", "cout-unsynced"}) {
+    std::array<int, 2> pipe{};
+    ASSERT_EQ(::pipe(pipe.data()), 0);
+    close(pipe[0]);
+    const OutputFile err;
+    const Outcome outcome = runChild({mode}, pipe[1], err.descriptor());
+    close(pipe[1]);
+    EXPECT_EQ(outcome.status, 1) << mode << ": signal " << outcome.signal;
+    EXPECT_TRUE(std::regex_match(err.text(), std::regex(reportLine + "7 is outside its range \\[0, 3\\)\n")))
+        << mode << ":\n"
+        << err.text();
+  }
+}
+
+}  // namespace

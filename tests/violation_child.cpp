@@ -1,0 +1,60 @@
+// A program that hits a bad index in the way its first argument names, for
+// the tests that watch the whole process from outside:
+//   race N       N threads reach a bad index at the same moment
+//   stdio        pending printf output, then a bad index
+//   cout         pending std::cout output, then a bad index
+//   cout-unsynced  the same after std::ios::sync_with_stdio(false)
+//   mixed        pending printf, then std::cout, output, then a bad index
+#include <bounded_array>
+
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <latch>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using bounded_array::BoundedArray;
+
+[[noreturn]] void badIndex(const BoundedArray& array, int index) {
+  (void)array[index];
+  std::abort();  // never reached: the array ends the process
+}
+
+[[noreturn]] void race(int threads) {
+  const BoundedArray array(0, 3);
+  std::latch start(threads);
+  std::vector<std::jthread> running;
+  for (int t = 0; t < threads; ++t) {
+    running.emplace_back([&array, &start, t] {
+      start.arrive_and_wait();
+      badIndex(array, 10 + t);
+    });
+  }
+  for (;;) {
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string_view mode = argc > 1 ? argv[1] : "";
+  const BoundedArray array(0, 3);
+  if (mode == "race") {
+    race(argc > 2 ? std::atoi(argv[2]) : 16);
+  }
+  if (mode == "cout-unsynced") {
+    std::ios::sync_with_stdio(false);
+  }
+  if (mode == "stdio" || mode == "mixed") {
+    std::printf("written by printf\n");
+  }
+  if (mode == "cout" || mode == "cout-unsynced" || mode == "mixed") {
+    std::cout << "written by cout\n";
+  }
+  badIndex(array, 7);
+}
