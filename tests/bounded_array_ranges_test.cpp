@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <iterator>
 #include <memory>
 #include <numeric>
@@ -30,6 +31,9 @@ using Indexes = decltype(BoundedArray().indexes());
 static_assert(std::ranges::view<Indexes> && std::ranges::random_access_range<Indexes>);
 static_assert(std::ranges::sized_range<Indexes>);
 static_assert(std::same_as<std::ranges::range_value_t<Indexes>, int>);
+static_assert(std::ranges::borrowed_range<Indexes>, "an index view refers to no array");
+static_assert(std::same_as<decltype(std::ranges::find(BoundedArray(3).indexes(), 1)), Indexes::Iterator>,
+              "a search of a temporary array's indexes gives an iterator, not std::ranges::dangling");
 static_assert(std::regular<BoundedArray>);
 static_assert(std::is_nothrow_move_constructible_v<BoundedArray> && std::is_nothrow_move_assignable_v<BoundedArray>);
 static_assert(std::is_nothrow_swappable_v<BoundedArray>);
@@ -146,6 +150,35 @@ TEST(Ranges, EmptyArraysHaveNoIndexesAndNoElements) {
     EXPECT_EQ(a.begin(), a.end());
     EXPECT_FALSE(a.contains(a.lower()));
   }
+}
+
+TEST(Ranges, IndexViewsCountTheirIndexesAndAReversedOneIsEmpty) {
+  struct Case {
+    int first;
+    int last;
+    std::int64_t size;
+  };
+  const Case cases[] = {{-2, 6, 8},
+                        {5, 3, 0},
+                        {3, 3, 0},
+                        {INT_MAX, INT_MIN, 0},
+                        {INT_MAX - 1, INT_MAX, 1},
+                        {INT_MIN, INT_MAX, std::int64_t{UINT32_MAX}}};
+  for (const Case& c : cases) {
+    const bounded_array::IndexView indexes(c.first, c.last);
+    EXPECT_EQ(static_cast<std::int64_t>(std::ranges::size(indexes)), c.size) << c.first << ", " << c.last;
+    EXPECT_EQ(std::ranges::distance(indexes), c.size) << c.first << ", " << c.last;
+    EXPECT_EQ(std::ranges::empty(indexes), c.size == 0) << c.first << ", " << c.last;
+    if (c.size > 0 && c.size < 100) {
+      std::vector<int> seen;
+      std::ranges::copy(indexes, std::back_inserter(seen));
+      ASSERT_EQ(static_cast<std::int64_t>(seen.size()), c.size);
+      EXPECT_EQ(seen.front(), c.first);
+      EXPECT_EQ(seen.back(), c.last - 1);
+    }
+  }
+  const auto found = std::ranges::find(BoundedArray(-2, 6).indexes(), 3);
+  EXPECT_EQ(*found, 3);
 }
 
 TEST(Contains, MatchesTheHalfOpenRange) {
