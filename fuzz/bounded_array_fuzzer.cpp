@@ -1,8 +1,10 @@
 // Random sequences of operations on a few arrays, each checked against a
 // plain model: bounds anywhere in the int range (with small extents), reads
-// and writes of valid indexes, copies, moves, assignments and swaps.
-// Out-of-range access ends the process by design and is covered by the
-// death tests instead.
+// and writes through element, the subscript and at, copies, moves,
+// assignments and swaps. Indexes of any width, valid or not, go through at(),
+// which must throw exactly for those outside the model's range, with the
+// facts of the model; element() and the subscript end the process on those,
+// which the death tests cover.
 #include <bounded_array>
 
 #include <fuzzer/FuzzedDataProvider.h>
@@ -18,6 +20,8 @@
 namespace {
 
 using bounded_array::BoundedArray;
+using bounded_array::IndexError;
+using bounded_array::IndexValue;
 
 struct Model {
   int lower = 0;
@@ -54,6 +58,57 @@ int pickIndex(FuzzedDataProvider& input, const Model& model) {
   return input.ConsumeIntegralInRange<int>(model.lower, model.upper - 1);
 }
 
+// Whether the model's range holds `index`, computed without the library.
+bool modelContains(const Model& model, IndexValue index) {
+  const std::int64_t lower = model.lower;
+  const std::int64_t upper = model.upper;
+  if (index.negative) {
+    return index.magnitude <= std::uint64_t{1} << 31U && -static_cast<std::int64_t>(index.magnitude) >= lower &&
+           -static_cast<std::int64_t>(index.magnitude) < upper;
+  }
+  return index.magnitude < std::uint64_t{1} << 31U && static_cast<std::int64_t>(index.magnitude) >= lower &&
+         static_cast<std::int64_t>(index.magnitude) < upper;
+}
+
+// Reads `index` through at() and checks it against the model.
+template <class I>
+void probe(const BoundedArray& array, const Model& model, I index) {
+  const IndexValue value = IndexValue::of(index);
+  const bool inside = modelContains(model, value);
+  require(array.contains(index) == inside);
+  try {
+    const int& element = array.at(index);
+    require(inside);
+    require(&element == &array[index]);
+    require(element == valueAt(model, static_cast<int>(index)));
+  } catch (const IndexError& error) {
+    require(!inside);
+    require(error.index() == index && error.lower() == model.lower && error.upper() == model.upper);
+  }
+}
+
+// An index near the model's range (or anywhere), of a type the input picks.
+void probeAny(FuzzedDataProvider& input, const BoundedArray& array, const Model& model) {
+  const auto near = static_cast<std::int64_t>(model.lower) + input.ConsumeIntegralInRange<int>(-3, 70);
+  switch (input.ConsumeIntegralInRange<int>(0, 4)) {
+    case 0:
+      probe(array, model, static_cast<int>(std::clamp<std::int64_t>(near, INT_MIN, INT_MAX)));
+      break;
+    case 1:
+      probe(array, model, near);
+      break;
+    case 2:  // wraps to the near index in 32 bits but is not it
+      probe(array, model, near + (std::int64_t{input.ConsumeIntegralInRange<int>(1, 3)} << 32U));
+      break;
+    case 3:
+      probe(array, model, static_cast<std::uint64_t>(near));
+      break;
+    default:
+      probe(array, model, input.ConsumeIntegral<std::int64_t>());
+      break;
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -64,7 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   while (input.remaining_bytes() > 0) {
     const auto a = input.ConsumeIntegralInRange<std::size_t>(0, arrays.size() - 1);
     const auto b = input.ConsumeIntegralInRange<std::size_t>(0, arrays.size() - 1);
-    switch (input.ConsumeIntegralInRange<int>(0, 8)) {
+    switch (input.ConsumeIntegralInRange<int>(0, 9)) {
       case 0: {  // make: any lower bound, a small signed extent
         const int lower = input.ConsumeIntegral<int>();
         const std::int64_t wanted = static_cast<std::int64_t>(lower) + input.ConsumeIntegralInRange<int>(-8, 64);
@@ -77,7 +132,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!arrays[a].empty()) {
           const int index = pickIndex(input, models[a]);
           const int value = input.ConsumeIntegral<int>();
-          arrays[a].element(index) = value;
+          if (value % 2 == 0) {
+            arrays[a][index] = value;
+          } else {
+            arrays[a].element(index) = value;
+          }
           models[a].values[index] = value;
         }
         break;
@@ -122,6 +181,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         require((arrays[a] == arrays[b]) == same);
         break;
       }
+      case 9:  // any index of any width through at()
+        probeAny(input, arrays[a], models[a]);
+        break;
       default:
         break;
     }
