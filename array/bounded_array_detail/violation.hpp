@@ -62,10 +62,10 @@ using ViolationHandler = void (*)(const Violation& violation);
 // Makes `handler` the one for the whole process and returns the one it
 // replaces; null restores the default (flush standard output, write the
 // report line to standard error, std::exit(EXIT_FAILURE)). Thread-safe.
-ViolationHandler setViolationHandler(ViolationHandler handler) noexcept;
+inline ViolationHandler setViolationHandler(ViolationHandler handler) noexcept;
 
 // Returns the handler in force; null for the default.
-[[nodiscard]] ViolationHandler violationHandler() noexcept;
+[[nodiscard]] inline ViolationHandler violationHandler() noexcept;
 
 // What at() throws for a bad index: what() is the report line, and the
 // facts are kept. Thrown only from builds with exceptions.
