@@ -4,10 +4,11 @@
 
 #include <array>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <fcntl.h>
@@ -85,19 +86,38 @@ class OutputFile {
   int descriptor_ = -1;
 };
 
-const std::string reportLine = "[^\n]*violation_child\\.cpp:[0-9]+: BoundedArray index ";
+// Whether `text` is exactly one report line from the child for an index in
+// [firstIndex, lastIndex] over [0, 3): <path>violation_child.cpp:<line>: ...
+bool isOneReportLine(std::string_view text, int firstIndex, int lastIndex) {
+  constexpr std::string_view file = "violation_child.cpp:";
+  const std::size_t at = text.find(file);
+  if (at == std::string_view::npos || text.substr(0, at).find('\n') != std::string_view::npos) {
+    return false;
+  }
+  text.remove_prefix(at + file.size());
+  const std::size_t digits = text.find_first_not_of("0123456789");
+  if (digits == 0 || digits == std::string_view::npos) {
+    return false;
+  }
+  text.remove_prefix(digits);
+  for (int index = firstIndex; index <= lastIndex; ++index) {
+    if (text == ": BoundedArray index " + std::to_string(index) + " is outside its range [0, 3)\n") {
+      return true;
+    }
+  }
+  return false;
+}
 
 // Sixteen threads that reach a bad index at once give one line and one exit,
 // every time.
 TEST(ViolationRace, ManyThreadsGiveOneLineAndOneExit) {
-  const std::regex oneLine(reportLine + "(1[0-9]|2[0-5]) is outside its range \\[0, 3\\)\n");
   for (int run = 0; run < 200; ++run) {
     const OutputFile out;
     const OutputFile err;
     const Outcome outcome = runChild({"race", "16"}, out.descriptor(), err.descriptor());
     ASSERT_EQ(outcome.status, 1) << "run " << run << ", signal " << outcome.signal << ", stderr:\n" << err.text();
     const std::string errors = err.text();
-    ASSERT_TRUE(std::regex_match(errors, oneLine)) << "run " << run << ", stderr:\n" << errors;
+    ASSERT_TRUE(isOneReportLine(errors, 10, 25)) << "run " << run << ", stderr:\n" << errors;
     ASSERT_EQ(out.text(), "") << "run " << run;
   }
 }
@@ -118,8 +138,8 @@ TEST(FailureOutput, PendingStandardOutputComesFirst) {
     const Outcome outcome = runChild({c.mode}, both.descriptor(), both.descriptor());
     EXPECT_EQ(outcome.status, 1) << c.mode;
     const std::string text = both.text();
-    EXPECT_TRUE(
-        std::regex_match(text, std::regex(std::string(c.before) + reportLine + "7 is outside its range \\[0, 3\\)\n")))
+    EXPECT_TRUE(text.starts_with(c.before) &&
+                isOneReportLine(std::string_view(text).substr(std::strlen(c.before)), 7, 7))
         << c.mode << ":\n"
         << text;
   }
@@ -136,9 +156,7 @@ TEST(FailureOutput, AClosedPipeOnStandardOutputStillGetsTheReport) {
     const Outcome outcome = runChild({mode}, pipe[1], err.descriptor());
     close(pipe[1]);
     EXPECT_EQ(outcome.status, 1) << mode << ": signal " << outcome.signal;
-    EXPECT_TRUE(std::regex_match(err.text(), std::regex(reportLine + "7 is outside its range \\[0, 3\\)\n")))
-        << mode << ":\n"
-        << err.text();
+    EXPECT_TRUE(isOneReportLine(err.text(), 7, 7)) << mode << ":\n" << err.text();
   }
 }
 

@@ -122,8 +122,8 @@ TEST_P(Bounds, EveryInvalidIndexEndsTheProcessThroughTheSubscript) {
 TEST_P(Bounds, EveryInvalidIndexThrowsFromAtAndLeavesTheArrayAsItWas) {
   const BoundsCase& c = GetParam();
   BoundedArray a = make(c);
-  for (std::int64_t wide = c.lower; wide < c.upper && wide < c.lower + 4; ++wide) {
-    a.element(static_cast<int>(wide)) = static_cast<int>(wide) * 7;
+  for (std::int64_t wide = c.lower; wide < c.upper && wide < std::int64_t{c.lower} + 4; ++wide) {
+    a.element(static_cast<int>(wide)) = static_cast<int>(wide % 1000) + 7;
   }
   const BoundedArray before = a;
   for (const int index : c.invalid) {

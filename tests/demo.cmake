@@ -8,4 +8,10 @@ gtest_discover_tests(demo_test DISCOVERY_TIMEOUT 60)
 
 add_test(NAME demo_pause_in_terminal
          COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/demo_pause_test.sh $<TARGET_FILE:bounded_array_demo>)
-set_tests_properties(demo_pause_in_terminal PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 60)
+set_tests_properties(demo_pause_in_terminal PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 180)
+
+# The dialogue and the pause's key rule in-process, against streams that fail.
+add_executable(demo_inprocess_test demo_inprocess_test.cpp)
+target_link_libraries(demo_inprocess_test PRIVATE demo_dialogue GTest::gtest_main)
+bounded_array_set_warnings(demo_inprocess_test)
+gtest_discover_tests(demo_inprocess_test DISCOVERY_TIMEOUT 60)

@@ -7,13 +7,13 @@
 //   mixed        pending printf, then std::cout, output, then a bad index
 #include <bounded_array>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <latch>
 #include <string_view>
 #include <thread>
-#include <vector>
 
 namespace {
 
@@ -27,12 +27,11 @@ using bounded_array::BoundedArray;
 [[noreturn]] void race(int threads) {
   const BoundedArray array(0, 3);
   std::latch start(threads);
-  std::vector<std::jthread> running;
   for (int t = 0; t < threads; ++t) {
-    running.emplace_back([&array, &start, t] {
+    std::thread([&array, &start, t] {
       start.arrive_and_wait();
       badIndex(array, 10 + t);
-    });
+    }).detach();
   }
   for (;;) {
     std::this_thread::sleep_for(std::chrono::seconds(1));

@@ -1,0 +1,36 @@
+// Compiled by clang with -DCASE=CASE_name: each case keeps a reference, a
+// span or an iterator into the array that make() returns, a temporary that
+// is gone at the end of the statement, and clang must warn that it
+// dangles. With -DNAMED the same code reads from a named array, which lives
+// long enough, and must compile without a warning.
+#include <bounded_array>
+
+#include <span>
+
+#define CASE_element 1
+#define CASE_span 2
+#define CASE_begin 3
+
+bounded_array::BoundedArray make();
+
+int use() {
+#ifdef NAMED
+  bounded_array::BoundedArray named = make();
+#define SOURCE named
+#else
+#define SOURCE make()
+#endif
+
+#if CASE == CASE_element
+  const int& r = SOURCE.element(0);
+  return r;
+#elif CASE == CASE_span
+  std::span<int> s = SOURCE.span();
+  return s.front();
+#elif CASE == CASE_begin
+  auto it = SOURCE.begin();
+  return *it;
+#else
+#error "CASE must name one of the cases above"
+#endif
+}

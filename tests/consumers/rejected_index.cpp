@@ -1,0 +1,95 @@
+// Compiled with -DCASE=CASE_name. Each bad_* case gives an array something that
+// is not an index (a floating-point value, bool, a scoped enumerator) and
+// must fail to compile with the library's own message; with -DVALID the
+// same case passes an int instead and must compile, so that the index type
+// is the only fault. The accepted case shows the integer types and unscoped
+// enumerations that are indexes, each taken by its value, and that the
+// two-bound constructor cannot be reached by copy-list-initialisation.
+#include <bounded_array>
+
+#include <cstddef>
+#include <cstdint>
+#include <type_traits>
+
+using bounded_array::BoundedArray;
+
+#define CASE_bad_element 1
+#define CASE_bad_subscript 2
+#define CASE_bad_at 3
+#define CASE_bad_subscript_bool 4
+#define CASE_bad_element_scoped_enum 5
+#define CASE_bad_contains 6
+#define CASE_bad_bounds 7
+#define CASE_bad_count 8
+#define CASE_accepted 9
+
+#ifdef VALID
+#define INDEX(bad, valid) valid
+#else
+#define INDEX(bad, valid) bad
+#endif
+
+enum class Scoped { two = 2 };
+enum Unscoped { minusTwo = -2, two = 2, five = 5 };
+
+#if CASE == CASE_bad_element
+int read(const BoundedArray& a) { return a.element(INDEX(2.7, 2)); }
+#elif CASE == CASE_bad_subscript
+int read(const BoundedArray& a) { return a[INDEX(2.7, 2)]; }
+#elif CASE == CASE_bad_at
+int read(const BoundedArray& a) { return a.at(INDEX(2.5F, 2)); }
+#elif CASE == CASE_bad_subscript_bool
+int read(const BoundedArray& a) { return a[INDEX(true, 1)]; }
+#elif CASE == CASE_bad_element_scoped_enum
+int read(const BoundedArray& a) { return a.element(INDEX(Scoped::two, Unscoped::two)); }
+#elif CASE == CASE_bad_contains
+bool read(const BoundedArray& a) { return a.contains(INDEX(1.5, 1)); }
+#elif CASE == CASE_bad_bounds
+BoundedArray make() { return BoundedArray(INDEX(2.5, 2), 6); }
+#elif CASE == CASE_bad_count
+BoundedArray make() { return BoundedArray(INDEX(6.0, 6)); }
+#elif CASE == CASE_accepted
+
+static_assert(bounded_array::IndexType<long> && bounded_array::IndexType<unsigned> &&
+              bounded_array::IndexType<std::size_t> && bounded_array::IndexType<char> &&
+              bounded_array::IndexType<Unscoped> && bounded_array::IndexType<std::int8_t>);
+static_assert(!bounded_array::IndexType<bool> && !bounded_array::IndexType<double> &&
+              !bounded_array::IndexType<float> && !bounded_array::IndexType<Scoped>);
+
+// Every accessor and constructor, with each accepted type, reaches the
+// element that the value names.
+constexpr bool acceptsEveryIntegerType() {
+  BoundedArray a(Unscoped::minusTwo, 6L);
+  for (const int i : a.indexes()) {
+    a[i] = i;
+  }
+  const BoundedArray counted(std::size_t{4});
+  const BoundedArray fromUnsigned(2U, static_cast<std::int8_t>(9));
+  return a.element(5L) == 5 && a[4U] == 4 && a.at(std::size_t{3}) == 3 && a.element('\1') == 1 &&
+         a[Unscoped::five] == 5 && a.at(Unscoped::minusTwo) == -2 && a[static_cast<std::int8_t>(-1)] == -1 &&
+         a.contains(Unscoped::two) && !a.contains(static_cast<std::int8_t>(-3)) && counted.upper() == 4 &&
+         fromUnsigned.lower() == 2 && fromUnsigned.upper() == 9;
+}
+static_assert(acceptsEveryIntegerType());
+
+// `A a = {first, last};` is copy-list-initialisation, which an explicit
+// constructor does not take part in; `A a{first, last};` is direct.
+template <class A>
+concept CopyListFromTwoInts = requires(void (*take)(A)) { take({3, 7}); };
+template <class A>
+concept DirectListFromTwoInts = requires { A{3, 7}; };
+
+// A type with a converting two-int constructor, to show that the concept
+// can hold.
+struct Implicit {
+  Implicit(int, int) {}
+};
+static_assert(CopyListFromTwoInts<Implicit>);
+
+static_assert(!CopyListFromTwoInts<BoundedArray>);
+static_assert(DirectListFromTwoInts<BoundedArray>);
+static_assert(!std::is_convertible_v<int, BoundedArray> && !std::is_convertible_v<long, BoundedArray>);
+
+#else
+#error "CASE must name one of the cases above"
+#endif
