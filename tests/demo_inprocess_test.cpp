@@ -170,7 +170,7 @@ TEST(ReadErrors, NameTheValueAndTheReasonAtEveryByte) {
       EXPECT_EQ(err.str(), "");
       continue;
     }
-    const std::size_t value = available / 2 + 1;
+    const std::size_t value = (available / 2) + 1;
     const bool first = value <= 5;
     EXPECT_EQ(status, EXIT_FAILURE);
     EXPECT_EQ(out.str(), first ? beforeFirstRead : beforeSecondRead);
