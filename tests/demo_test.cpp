@@ -285,4 +285,22 @@ TEST(Demo, AFullOutputDeviceIsAFailure) {
   EXPECT_EQ(run.err, "error: writing the output failed\n");
 }
 
+// With standard output and standard error on one file, as `demo >log 2>&1`
+// makes them, the error line comes after the dialogue printed before it.
+TEST(Demo, TheErrorLineFollowsTheDialogueInOneCombinedFile) {
+  struct Case {
+    std::string input;
+    std::string combined;
+  };
+  for (const Case& c : {Case{"1 2 3", beforeFirstRead + "error: value 4 of 5 for list1" + endOfInput},
+                        Case{"1 2 3 4 5\n9 x\n", beforeSecondRead + "error: value 2 of 3 for list1: expected a decimal "
+                                                                    "integer, found \"x\"\n"}}) {
+    const Scratch scratch;
+    const std::string combined = scratch.path("out");
+    const Outcome run = runDemo(Launch{c.input, Stdin::file, 0, ' ', combined, true});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(slurp(combined), c.combined) << "input: " << c.input;
+  }
+}
+
 }  // namespace
