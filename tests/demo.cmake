@@ -15,3 +15,8 @@ add_executable(demo_inprocess_test demo_inprocess_test.cpp)
 target_link_libraries(demo_inprocess_test PRIVATE demo_dialogue GTest::gtest_main)
 bounded_array_set_warnings(demo_inprocess_test)
 gtest_discover_tests(demo_inprocess_test DISCOVERY_TIMEOUT 60)
+
+# The hardening flags of demo/CMakeLists.txt, read back from the binary.
+add_test(NAME demo_hardened_binary
+         COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/demo_hardening_test.sh $<TARGET_FILE:bounded_array_demo>)
+set_tests_properties(demo_hardened_binary PROPERTIES SKIP_RETURN_CODE 77)
