@@ -290,16 +290,17 @@ TEST(Demo, AFullOutputDeviceIsAFailure) {
 TEST(Demo, TheErrorLineFollowsTheDialogueInOneCombinedFile) {
   struct Case {
     std::string input;
-    std::string combined;
+    std::string dialogue;  // what the demo printed before the failed read
+    std::string error;
   };
-  for (const Case& c : {Case{"1 2 3", beforeFirstRead + "error: value 4 of 5 for list1" + endOfInput},
-                        Case{"1 2 3 4 5\n9 x\n", beforeSecondRead + "error: value 2 of 3 for list1: expected a decimal "
-                                                                    "integer, found \"x\"\n"}}) {
+  for (const Case& c : {Case{"1 2 3", beforeFirstRead, "error: value 4 of 5 for list1" + endOfInput},
+                        Case{"1 2 3 4 5\n9 x\n", beforeSecondRead,
+                             "error: value 2 of 3 for list1: expected a decimal integer, found \"x\"\n"}}) {
     const Scratch scratch;
     const std::string combined = scratch.path("out");
     const Outcome run = runDemo(Launch{c.input, Stdin::file, 0, ' ', combined, true});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(slurp(combined), c.combined) << "input: " << c.input;
+    EXPECT_EQ(slurp(combined), c.dialogue + c.error) << "input: " << c.input;
   }
 }
 
