@@ -119,14 +119,13 @@ void setHandler(int signal, void (*handler)(int)) {
   sigaction(signal, &action, nullptr);
 }
 
-// Delivers `signal`, which is blocked while its own handler runs, with its
-// default action: the process ends, or stops until continued. Async-signal-safe.
-void actByDefault(int signal) {
-  setHandler(signal, SIG_DFL);
-  raise(signal);
+// Lets the pending `signal`, blocked while its own handler runs, act: with
+// its default action the process ends, or stops until continued, and it is
+// blocked again afterwards. Async-signal-safe.
+void deliverPending(int signal) {
   const sigset_t only = signalSet(&signal, &signal + 1);
   sigprocmask(SIG_UNBLOCK, &only, nullptr);
-  sigprocmask(SIG_BLOCK, &only, nullptr);  // continued (SIGTSTP): blocked again until the handler returns
+  sigprocmask(SIG_BLOCK, &only, nullptr);
 }
 
 extern "C" {
@@ -135,15 +134,23 @@ extern "C" {
 // same signal. Async-signal-safe calls only.
 void restoreAndEnd(int signal) {
   tcsetattr(STDIN_FILENO, TCSAFLUSH, &savedMode);
-  actByDefault(signal);
+  setHandler(signal, SIG_DFL);
+  raise(signal);
+  deliverPending(signal);
 }
 
 // SIGTSTP (Ctrl-Z): the terminal is in its own mode while the process is
-// stopped, and back in the pause's mode once it is continued.
+// stopped, and back in the pause's mode once it is continued. The stop is
+// made pending first of all: a SIGCONT that comes before the process has
+// stopped (a shell that saw the job stop while this handler still runs, and
+// was told `fg`) discards it, where a stop raised after that SIGCONT would
+// never be woken. Async-signal-safe calls only.
 void restoreWhileStopped(int signal) {
   const int savedErrno = errno;
+  raise(signal);
   tcsetattr(STDIN_FILENO, TCSAFLUSH, &savedMode);
-  actByDefault(signal);
+  setHandler(signal, SIG_DFL);
+  deliverPending(signal);
   setHandler(signal, restoreWhileStopped);
   tcsetattr(STDIN_FILENO, TCSANOW, &pauseMode);
   errno = savedErrno;

@@ -54,6 +54,11 @@ EOF
 case_dir=
 fail() {
   echo "FAIL [$case_name]: $*"
+  local pid
+  pid=$(cat "$case_dir/pid" 2>/dev/null || true)
+  if [ -n "$pid" ] && [ -e "/proc/$pid/stat" ]; then
+    echo "the demo (pid $pid) is in state $(cut -d' ' -f3 "/proc/$pid/stat") (R running, S waiting, T stopped)"
+  fi
   echo "--- screen ---"
   tmux_ capture-pane -p -t "$case_name" || true
   echo "--------------"
