@@ -1,5 +1,5 @@
-// The demo's parts driven in-process: the dialogue against streams that fail
-// at a chosen byte, and the pause's rule for where a key's bytes end.
+// The dialogue and the pause's key rule driven in-process: the dialogue
+// against streams that fail at a chosen byte, and where a key's bytes end.
 #include <gtest/gtest.h>
 
 #include <array>
