@@ -32,8 +32,8 @@ using bounded_array::ViolationHandler;
 
 enum Slot { slotFirst = -2, slotLast = 5 };
 
-static_assert(IndexType<int> && IndexType<long> && IndexType<unsigned> && IndexType<std::size_t> &&
-              IndexType<Slot> && IndexType<const short> && IndexType<std::int8_t>);
+static_assert(IndexType<int> && IndexType<long> && IndexType<unsigned> && IndexType<std::size_t> && IndexType<Slot> &&
+              IndexType<const short> && IndexType<std::int8_t>);
 static_assert(!IndexType<bool> && !IndexType<double>);
 static_assert(std::is_same_v<BoundedArray::value_type, int> && std::is_same_v<BoundedArray::index_type, int> &&
               std::is_same_v<BoundedArray::size_type, std::size_t> &&
@@ -132,8 +132,9 @@ std::size_t buildEveryWay(int n) {
   swap(empty, fromInts);
 
   std::size_t total = readEveryWay(fromInts, fromSizes, n) + walkEveryWay(empty, n);
-  const std::initializer_list<const BoundedArray*> arrays = {&byInt, &byLong, &byUnsigned, &bySize, &bySlot, &fromInts, &fromMixed, &fromSizes,
-                                    &fromSlots, &fromSlotAndInt, &copied, &moved, &empty};
+  const std::initializer_list<const BoundedArray*> arrays = {
+      &byInt,     &byLong,    &byUnsigned,     &bySize, &bySlot, &fromInts, &fromMixed,
+      &fromSizes, &fromSlots, &fromSlotAndInt, &copied, &moved,  &empty};
   for (const BoundedArray* array : arrays) {
     total += array->size() + static_cast<std::size_t>(array->upper() - array->lower()) + (array->empty() ? 1U : 0U);
   }
@@ -170,8 +171,8 @@ std::size_t reportEveryWay(int n) {
   const Violation violation{located.value(), here.narrow(), n + 2, here.where()};
 
   std::size_t total = violation.message().size() + (value == -n ? 1U : 0U) + (value == huge ? 1U : 0U) +
-                      (located.fitsInInt() ? 1U : 0U) + (located.wide() == huge ? 1U : 0U) +
-                      here.where().line() + (value.negative ? 1U : 0U) + static_cast<std::size_t>(value.magnitude);
+                      (located.fitsInInt() ? 1U : 0U) + (located.wide() == huge ? 1U : 0U) + here.where().line() +
+                      (value.negative ? 1U : 0U) + static_cast<std::size_t>(value.magnitude);
 
   const ViolationHandler previous = bounded_array::setViolationHandler(&quitQuietly);
   total += bounded_array::violationHandler() == &quitQuietly ? 1U : 0U;
