@@ -33,6 +33,7 @@ std::string slurp(const std::string& path) {
 Outcome runChild(std::vector<std::string> arguments, int out, int err) {
   arguments.insert(arguments.begin(), VIOLATION_CHILD);
   std::vector<char*> argv;
+  argv.reserve(arguments.size() + 1);
   for (std::string& argument : arguments) {
     argv.push_back(argument.data());
   }
@@ -64,8 +65,7 @@ Outcome runChild(std::vector<std::string> arguments, int out, int err) {
 // A file for one run's output, removed afterwards.
 class OutputFile {
  public:
-  OutputFile() : path_(testing::TempDir() + "violation_XXXXXX") {
-    descriptor_ = mkstemp(path_.data());
+  OutputFile() : path_(testing::TempDir() + "violation_XXXXXX"), descriptor_(mkstemp(path_.data())) {
     if (descriptor_ < 0) {
       ADD_FAILURE() << "mkstemp failed";
     }
@@ -82,8 +82,8 @@ class OutputFile {
   [[nodiscard]] std::string text() const { return slurp(path_); }
 
  private:
-  std::string path_;
-  int descriptor_ = -1;
+  std::string path_;  // declared before descriptor_, which is made from it
+  int descriptor_;
 };
 
 // Whether `text` is exactly one report line from the child for an index in

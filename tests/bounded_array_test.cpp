@@ -457,7 +457,7 @@ TYPED_TEST(CheckForm, AgreesWithTheDefinitionAtEveryEdge) {
         continue;  // arrays keep first <= last
       }
       for (const int index : points) {
-        EXPECT_EQ(TypeParam::outside(index, first, last), !(first <= index && index < last))
+        EXPECT_EQ(TypeParam::outside(index, first, last), index < first || index >= last)
             << "index " << index << " in [" << first << ", " << last << ")";
       }
     }
@@ -628,8 +628,12 @@ struct Tracked {
   std::unique_ptr<Resource> resource;
 
   static std::unique_ptr<Resource> acquire() {
-    if (constructionsLeft >= 0 && constructionsLeft-- == 0) {
+    if (constructionsLeft == 0) {
+      constructionsLeft = -1;
       throw std::runtime_error("element construction failed");
+    }
+    if (constructionsLeft > 0) {
+      --constructionsLeft;
     }
     return std::make_unique<Resource>();
   }
@@ -663,6 +667,7 @@ TEST_F(Cleanup, AThrowingCopyLeavesTheSourceAndTheTargetAsTheyWere) {
     BasicBoundedArray<Tracked> target(2);
     ASSERT_EQ(Tracked::live, 12);
     Tracked::constructionsLeft = 4;
+    // NOLINTNEXTLINE(performance-unnecessary-copy-initialization): the copy is what is tested
     EXPECT_THROW({ const BasicBoundedArray<Tracked> copy(source); }, std::runtime_error);
     EXPECT_EQ(Tracked::live, 12);
     Tracked::constructionsLeft = 9;

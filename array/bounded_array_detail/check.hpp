@@ -49,6 +49,7 @@ template <OnViolation onViolation, class Index>
   if constexpr (onViolation == OnViolation::exit) {
     indexOutOfRange(index, first, last, where);
   } else {
+    // cppcheck-suppress throwInNoexceptFunction ; noexcept(false) here: cppcheck does not evaluate the condition
     throwIndexError(index, first, last, where);
   }
 }

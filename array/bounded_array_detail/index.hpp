@@ -55,7 +55,7 @@ template <IndexType I>
 // that an int index costs no test at all.
 template <std::integral V>
 [[nodiscard]] constexpr bool fitsInInt(V value) noexcept {
-  if constexpr (std::is_signed_v<V> ? sizeof(V) <= sizeof(int) : sizeof(V) < sizeof(int)) {
+  if constexpr (sizeof(V) < sizeof(int) || (std::is_signed_v<V> && sizeof(V) == sizeof(int))) {
     return true;
   } else if constexpr (std::is_signed_v<V>) {
     return value >= V{INT_MIN} && value <= V{INT_MAX};
@@ -78,7 +78,7 @@ struct IndexValue {
   [[nodiscard]] static constexpr IndexValue of(I index) noexcept {
     const auto value = detail::integerValue(index);
     if constexpr (std::is_signed_v<decltype(value)>) {
-      const auto wide = static_cast<std::int64_t>(value);
+      const auto wide = static_cast<std::int64_t>(value);  // NOLINT(bugprone-signed-char-misuse): a number
       // Negated in unsigned arithmetic, which is exact even for INT64_MIN.
       return wide < 0 ? IndexValue{true, std::uint64_t{0} - static_cast<std::uint64_t>(wide)}
                       : IndexValue{false, static_cast<std::uint64_t>(wide)};
@@ -113,7 +113,7 @@ class LocatedIndex {
       const auto integer = detail::integerValue(index);
       fitsInInt_ = detail::fitsInInt(integer);
       if (fitsInInt_) {
-        narrow_ = static_cast<int>(integer);
+        narrow_ = static_cast<int>(integer);  // NOLINT(bugprone-signed-char-misuse): a number
       } else {
         wide_ = IndexValue::of(integer);
       }

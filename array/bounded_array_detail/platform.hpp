@@ -2,6 +2,8 @@
 #ifndef BOUNDED_ARRAY_DETAIL_PLATFORM_HPP_
 #define BOUNDED_ARRAY_DETAIL_PLATFORM_HPP_
 
+// NOLINTBEGIN(cppcoreguidelines-macro-usage): attributes and #if tests
+
 // Lets clang warn when a reference, pointer or span into an array outlives
 // the array (a temporary's element kept past the statement), as it does for
 // the standard containers.
@@ -26,5 +28,7 @@
 #else
 #define BOUNDED_ARRAY_HAS_EXCEPTIONS 0
 #endif
+
+// NOLINTEND(cppcoreguidelines-macro-usage)
 
 #endif  // BOUNDED_ARRAY_DETAIL_PLATFORM_HPP_

@@ -4,6 +4,7 @@
 #ifndef BOUNDED_ARRAY_DETAIL_VIOLATION_HPP_
 #define BOUNDED_ARRAY_DETAIL_VIOLATION_HPP_
 
+#include <array>
 #include <atomic>
 #include <charconv>
 #include <csignal>
@@ -24,7 +25,7 @@
 // release 13, libstdc++'s <iostream> gives every translation unit that
 // includes it a static initialiser; there the stream is named by its symbol
 // instead, so that including this library adds none.
-#if defined(__GLIBCXX__) && defined(_GLIBCXX_RELEASE) && _GLIBCXX_RELEASE < 13 && !defined(_GLIBCXX_INLINE_VERSION)
+#if defined(__GLIBCXX__) && defined(_GLIBCXX_RELEASE) && _GLIBCXX_RELEASE < 13 && !_GLIBCXX_INLINE_VERSION
 #include <ostream>
 namespace bounded_array::detail {
 extern std::ostream standardOutputStream __asm__("_ZSt4cout");
@@ -93,20 +94,20 @@ inline thread_local bool reportingHere = false;
 
 // Passes `value` in signed decimal to `append` as a std::string_view.
 template <class Append>
-void appendDecimal(IndexValue value, Append&& append) {
-  char digits[24];
-  char* first = digits;
+void appendDecimal(IndexValue value, Append& append) {
+  std::array<char, 24> digits{};
+  char* first = digits.data();
   if (value.negative) {
     *first++ = '-';
   }
-  const auto end = std::to_chars(first, digits + sizeof digits, value.magnitude).ptr;
-  append(std::string_view(digits, static_cast<std::size_t>(end - digits)));
+  const char* const end = std::to_chars(first, digits.data() + digits.size(), value.magnitude).ptr;
+  append(std::string_view(digits.data(), static_cast<std::size_t>(end - digits.data())));
 }
 
 // Writes the report line for `violation` as a sequence of pieces, each
 // passed to `append` as a std::string_view.
 template <class Append>
-void describe(const Violation& violation, Append&& append) {
+void describe(const Violation& violation, Append& append) {
   constexpr std::string_view hexDigits = "0123456789abcdef";
   const std::string_view file = violation.where.file_name();
   std::size_t start = 0;
@@ -114,8 +115,8 @@ void describe(const Violation& violation, Append&& append) {
     const auto byte = static_cast<unsigned char>(file[at]);
     if (byte < 0x20 || byte == 0x7f) {
       append(file.substr(start, at - start));
-      const char escaped[] = {'\\', 'x', hexDigits[byte >> 4U], hexDigits[byte & 0xfU]};
-      append(std::string_view(escaped, sizeof escaped));
+      const std::array<char, 4> escaped = {'\\', 'x', hexDigits[byte >> 4U], hexDigits[byte & 0xfU]};
+      append(std::string_view(escaped.data(), escaped.size()));
       start = at + 1;
     }
   }
@@ -137,18 +138,18 @@ void describe(const Violation& violation, Append&& append) {
 // which still works when the program's streams are in any state.
 inline void writeReportLine(const Violation& violation) noexcept {
   struct Line {
-    char text[1024];
+    std::array<char, 1024> text{};
     std::size_t used = 0;
     void write() noexcept {
-      std::fwrite(text, 1, used, stderr);
+      std::fwrite(text.data(), 1, used, stderr);
       used = 0;
     }
     void operator()(std::string_view piece) noexcept {
       while (!piece.empty()) {
-        if (used == sizeof text) {
+        if (used == text.size()) {
           write();
         }
-        const std::size_t taken = piece.copy(text + used, sizeof text - used);
+        const std::size_t taken = piece.copy(text.data() + used, text.size() - used);
         used += taken;
         piece.remove_prefix(taken);
       }
@@ -241,7 +242,8 @@ template <class Index>  // int or IndexValue
   std::string message = "BoundedArray ";
   message += what;
   message += ' ';
-  appendDecimal(value, [&message](std::string_view piece) { message += piece; });
+  auto append = [&message](std::string_view piece) { message += piece; };
+  appendDecimal(value, append);
   message += " does not fit in int";
 #if BOUNDED_ARRAY_HAS_EXCEPTIONS
   throw std::length_error(message);
@@ -272,7 +274,8 @@ template <ArithmeticOrEnum I>
 
 inline std::string Violation::message() const {
   std::string line;
-  detail::describe(*this, [&line](std::string_view piece) { line += piece; });
+  auto append = [&line](std::string_view piece) { line += piece; };
+  detail::describe(*this, append);
   return line;
 }
 
