@@ -43,6 +43,8 @@ using CheckForm = TwoCompares;
 // (at).
 enum class OnViolation : bool { exit, raise };
 
+// Reports a bad index (an int, or the IndexValue of a wider one) as
+// `onViolation` says.
 template <OnViolation onViolation, class Index>
 [[noreturn]] constexpr void fail(Index index, int first, int last,
                                  std::source_location where) noexcept(onViolation == OnViolation::exit) {
