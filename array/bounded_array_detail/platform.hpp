@@ -22,7 +22,19 @@
 #define BOUNDED_ARRAY_OWNER(T)
 #endif
 
-// Built with exceptions (not -fno-exceptions).
+// One object for the whole process, even across shared libraries built
+// with hidden visibility: the handler setting and the report latch.
+#if defined(__has_cpp_attribute)
+#if __has_cpp_attribute(gnu::visibility)
+#define BOUNDED_ARRAY_PROCESS_WIDE [[gnu::visibility("default")]]
+#endif
+#endif
+#ifndef BOUNDED_ARRAY_PROCESS_WIDE
+#define BOUNDED_ARRAY_PROCESS_WIDE
+#endif
+
+// Built with exceptions (not -fno-exceptions). Every translation unit of a
+// program must agree: inline functions differ between the two.
 #if defined(__cpp_exceptions)
 #define BOUNDED_ARRAY_HAS_EXCEPTIONS 1
 #else

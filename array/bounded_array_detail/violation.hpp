@@ -28,7 +28,7 @@
 #if defined(__GLIBCXX__) && defined(_GLIBCXX_RELEASE) && _GLIBCXX_RELEASE < 13 && !_GLIBCXX_INLINE_VERSION
 #include <ostream>
 namespace bounded_array::detail {
-extern std::ostream standardOutputStream __asm__("_ZSt4cout");
+BOUNDED_ARRAY_PROCESS_WIDE extern std::ostream standardOutputStream __asm__("_ZSt4cout");
 [[nodiscard]] inline std::ostream& standardOutput() noexcept { return standardOutputStream; }
 }  // namespace bounded_array::detail
 #else
@@ -88,9 +88,9 @@ namespace detail {
 // The process's one setting (see setViolationHandler) and the latch that
 // lets one violation, in one thread, be reported. Both are constant-
 // initialised: no start-up code runs for them.
-inline std::atomic<ViolationHandler> installedHandler{nullptr};
-inline std::atomic_flag reportStarted;
-inline thread_local bool reportingHere = false;
+BOUNDED_ARRAY_PROCESS_WIDE inline std::atomic<ViolationHandler> installedHandler{nullptr};
+BOUNDED_ARRAY_PROCESS_WIDE inline std::atomic_flag reportStarted;
+BOUNDED_ARRAY_PROCESS_WIDE inline thread_local bool reportingHere = false;
 
 // Passes `value` in signed decimal to `append` as a std::string_view.
 template <class Append>
@@ -185,20 +185,23 @@ inline void flushStandardOutput() noexcept {
 // Reports `violation` by the program's policy; never returns.
 //
 // The first violation in the process is reported; one in another thread
-// meanwhile or afterwards waits for ever, so the process ends once, with one
-// line. One raised while this thread reports (inside the handler, or in a
-// destructor that std::exit runs) writes its line and aborts.
+// meanwhile or afterwards waits for ever (keeping whatever locks it holds),
+// so the process ends once, with one line. One raised while this thread
+// reports (inside the handler, or in a destructor that this std::exit
+// runs) writes its line and aborts. Not async-signal-safe.
 [[noreturn]] inline void reportViolation(const Violation& violation) noexcept {
   if (reportingHere) {
     writeReportLine(violation);
     std::abort();
   }
+  // Marked before the latch is taken, so that no moment is left in which
+  // this thread holds the latch but would wait on it.
+  reportingHere = true;
   if (reportStarted.test_and_set()) {
     for (;;) {
       reportStarted.wait(true);
     }
   }
-  reportingHere = true;
   if (const ViolationHandler handler = installedHandler.load()) {
     handler(violation);
     writeReportLine(violation);
