@@ -145,6 +145,45 @@ TEST(FailureOutput, PendingStandardOutputComesFirst) {
   }
 }
 
+// Unsynchronised, std::cout and printf keep separate buffers whose order
+// nothing fixes; both must still come before the report.
+TEST(FailureOutput, BothBuffersComeFirstWhenUnsynchronised) {
+  const OutputFile both;
+  const Outcome outcome = runChild({"unsynced-mixed"}, both.descriptor(), both.descriptor());
+  EXPECT_EQ(outcome.status, 1);
+  const std::string text = both.text();
+  const std::size_t report = text.find("/");
+  ASSERT_NE(report, std::string::npos) << text;
+  const std::string before = text.substr(0, report);
+  EXPECT_TRUE(before == "written by printf\nwritten by cout\n" || before == "written by cout\nwritten by printf\n")
+      << text;
+  EXPECT_TRUE(isOneReportLine(std::string_view(text).substr(report), 7, 7)) << text;
+}
+
+// std::exit, not a quicker way out: the program's atexit functions run
+// after the report.
+TEST(FailureOutput, AtexitFunctionsRunAfterTheReport) {
+  const OutputFile out;
+  const OutputFile err;
+  const Outcome outcome = runChild({"atexit"}, out.descriptor(), err.descriptor());
+  EXPECT_EQ(outcome.status, 1);
+  const std::string errors = err.text();
+  constexpr std::string_view ran = "atexit function ran\n";
+  ASSERT_TRUE(errors.ends_with(ran)) << errors;
+  EXPECT_TRUE(isOneReportLine(std::string_view(errors).substr(0, errors.size() - ran.size()), 7, 7)) << errors;
+}
+
+// The handler is one setting for the process: a shared library built with
+// hidden visibility uses the one its program installed.
+TEST(FailureOutput, AHandlerReachesASharedLibrary) {
+  const OutputFile out;
+  const OutputFile err;
+  const Outcome outcome = runChild({"library-handler"}, out.descriptor(), err.descriptor());
+  EXPECT_EQ(outcome.status, 42) << err.text();
+  EXPECT_NE(err.text().find("handler: "), std::string::npos) << err.text();
+  EXPECT_NE(err.text().find("violation_child_library.cpp:"), std::string::npos) << err.text();
+}
+
 // A standard output whose reader has gone does not kill the process before
 // the report reaches standard error.
 TEST(FailureOutput, AClosedPipeOnStandardOutputStillGetsTheReport) {

@@ -5,6 +5,9 @@
 //   cout         pending std::cout output, then a bad index
 //   cout-unsynced  the same after std::ios::sync_with_stdio(false)
 //   mixed        pending printf, then std::cout, output, then a bad index
+//   unsynced-mixed  the same after std::ios::sync_with_stdio(false)
+//   atexit       a bad index in a program that registered an atexit function
+//   library-handler  a handler installed here, a bad index in a shared library
 #include <bounded_array>
 
 #include <chrono>
@@ -15,9 +18,16 @@
 #include <string_view>
 #include <thread>
 
+int badIndexInLibrary();
+
 namespace {
 
 using bounded_array::BoundedArray;
+
+void handlerOfTheProgram(const bounded_array::Violation& violation) {
+  std::fprintf(stderr, "handler: %s\n", violation.message().c_str());
+  std::_Exit(42);
+}
 
 [[noreturn]] void badIndex(const BoundedArray& array, int index) {
   (void)array[index];
@@ -46,13 +56,20 @@ int main(int argc, char** argv) {
   if (mode == "race") {
     race(argc > 2 ? std::atoi(argv[2]) : 16);
   }
-  if (mode == "cout-unsynced") {
+  if (mode == "library-handler") {
+    bounded_array::setViolationHandler(handlerOfTheProgram);
+    return badIndexInLibrary();
+  }
+  if (mode == "atexit") {
+    std::atexit([] { std::fputs("atexit function ran\n", stderr); });
+  }
+  if (mode == "cout-unsynced" || mode == "unsynced-mixed") {
     std::ios::sync_with_stdio(false);
   }
-  if (mode == "stdio" || mode == "mixed") {
+  if (mode == "stdio" || mode == "mixed" || mode == "unsynced-mixed") {
     std::printf("written by printf\n");
   }
-  if (mode == "cout" || mode == "cout-unsynced" || mode == "mixed") {
+  if (mode == "cout" || mode == "cout-unsynced" || mode == "mixed" || mode == "unsynced-mixed") {
     std::cout << "written by cout\n";
   }
   badIndex(array, 7);
