@@ -168,6 +168,7 @@ TEST(Ranges, IndexViewsCountTheirIndexesAndAReversedOneIsEmpty) {
     const bounded_array::IndexView indexes(c.first, c.last);
     EXPECT_EQ(static_cast<std::int64_t>(std::ranges::size(indexes)), c.size) << c.first << ", " << c.last;
     EXPECT_EQ(std::ranges::distance(indexes), c.size) << c.first << ", " << c.last;
+    EXPECT_EQ(indexes.begin() - indexes.end(), -c.size) << c.first << ", " << c.last;
     EXPECT_EQ(std::ranges::empty(indexes), c.size == 0) << c.first << ", " << c.last;
     if (c.size > 0 && c.size < 100) {
       std::vector<int> seen;
