@@ -95,8 +95,10 @@ constexpr int keyByteWaitMilliseconds = 200;
 termios savedMode{};
 termios pauseMode{};
 
-// The signals that end or suspend the process during the pause.
-constexpr std::array<int, 4> handledSignals = {SIGINT, SIGTERM, SIGHUP, SIGTSTP};
+// The signals that end or suspend the process during the pause: every one
+// whose default action ends it, and SIGTSTP, which stays last.
+constexpr std::array<int, 12> handledSignals = {SIGINT,  SIGTERM,   SIGHUP,  SIGQUIT, SIGUSR1, SIGUSR2,
+                                                SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGTSTP};
 
 sigset_t signalSet(const int* first, const int* last) {
   sigset_t set;
@@ -130,8 +132,9 @@ void deliverPending(int signal) {
 
 extern "C" {
 
-// SIGINT, SIGTERM, SIGHUP: leave the terminal as it was, then end by the
-// same signal. Async-signal-safe calls only.
+// A signal that ends the process (SIGINT, SIGTERM, SIGHUP and the rest):
+// leave the terminal as it was, then end by the same signal.
+// Async-signal-safe calls only.
 void restoreAndEnd(int signal) {
   tcsetattr(STDIN_FILENO, TCSAFLUSH, &savedMode);
   setHandler(signal, SIG_DFL);

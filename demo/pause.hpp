@@ -28,9 +28,12 @@ namespace demo {
 // - Ctrl-Z suspends the process as usual, with the terminal's mode restored
 //   while it is stopped; once continued (`fg`) it waits again. Where the
 //   process ignores SIGTSTP (no job control), Ctrl-Z is a key;
-// - SIGINT, SIGTERM or SIGHUP (from kill, or a hangup) restores the
-//   terminal's mode, then ends the process by that same signal, so that its
-//   parent sees it. A signal the process ignored on entry stays ignored.
+// - SIGINT, SIGTERM, SIGHUP (from kill, or a hangup), or any other signal
+//   whose default action ends the process (SIGQUIT, SIGUSR1, SIGALRM...)
+//   restores the terminal's mode, then ends the process by that same
+//   signal, so that its parent sees it. A signal the process ignored on
+//   entry stays ignored. (SIGKILL cannot be caught: after it the terminal
+//   stays in the pause's mode.)
 // Whichever way the wait ends, the terminal is left in the mode it was in.
 void pauseIfInteractive(std::ostream& out);
 

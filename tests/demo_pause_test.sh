@@ -184,6 +184,9 @@ run_case() {
     sigterm) signal_ends_the_demo TERM 143 ;;
     sighup) signal_ends_the_demo HUP 129 ;;
     sigint) signal_ends_the_demo INT 130 ;;
+    sigquit) signal_ends_the_demo QUIT 131 ;;
+    sigusr1) signal_ends_the_demo USR1 138 ;;
+    sigalrm) signal_ends_the_demo ALRM 142 ;;
     suspend-and-continue)
       # Ctrl-Z stops the demo with the terminal's mode restored; continued,
       # it waits again for one key.
@@ -257,7 +260,8 @@ run_case() {
 }
 
 all_cases=(letter arrow function-key escape utf8-letter utf8-four-bytes utf8-letter-in-two-writes
-           two-keys-in-one-write ctrl-s ctrl-c ctrl-backslash sigterm sighup sigint suspend-and-continue
+           two-keys-in-one-write ctrl-s ctrl-c ctrl-backslash sigterm sighup sigint sigquit sigusr1 sigalrm
+           suspend-and-continue
            ctrl-z-then-fg typed-ahead stdout-to-file stdin-from-pipe failed-run)
 [ $# -gt 0 ] || set -- "${all_cases[@]}"
 for name in "$@"; do
