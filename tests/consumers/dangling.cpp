@@ -10,15 +10,21 @@
 #define CASE_element 1
 #define CASE_span 2
 #define CASE_begin 3
+#define CASE_subscript 4
+#define CASE_const_at 5
 
 bounded_array::BoundedArray make();
+const bounded_array::BoundedArray makeConst();
 
 int use() {
 #ifdef NAMED
   bounded_array::BoundedArray named = make();
+  const bounded_array::BoundedArray namedConst = makeConst();
 #define SOURCE named
+#define CONST_SOURCE namedConst
 #else
 #define SOURCE make()
+#define CONST_SOURCE makeConst()
 #endif
 
 #if CASE == CASE_element
@@ -30,6 +36,12 @@ int use() {
 #elif CASE == CASE_begin
   auto it = SOURCE.begin();
   return *it;
+#elif CASE == CASE_subscript
+  int& r = SOURCE[0];
+  return r;
+#elif CASE == CASE_const_at
+  const int& r = CONST_SOURCE.at(0);
+  return r;
 #else
 #error "CASE must name one of the cases above"
 #endif
