@@ -494,6 +494,8 @@ TEST(IndexValues, CompareAsNumbers) {
 // whole program in place of the default report and exit.
 constexpr std::uint_least32_t atLine = __LINE__ + 1;
 int& atFrom(BoundedArray& a, long index) { return a.at(index); }
+constexpr std::uint_least32_t constAtLine = __LINE__ + 1;
+const int& constAtFrom(const BoundedArray& a, int index) { return a.at(index); }
 
 TEST(Policy, AtThrowsAnIndexErrorWithTheFactsAndTheReportLine) {
   BoundedArray a = tens();
@@ -511,6 +513,13 @@ TEST(Policy, AtThrowsAnIndexErrorWithTheFactsAndTheReportLine) {
                                              ": BoundedArray index 3 is outside its range [-2, 3)");
   }
   EXPECT_EQ(a, tens());
+  try {
+    (void)constAtFrom(a, -3);
+    FAIL() << "no exception from the const at()";
+  } catch (const IndexError& error) {
+    EXPECT_EQ(error.index(), -3);
+    EXPECT_EQ(error.where().line(), constAtLine);
+  }
 }
 
 TEST(Policy, HandlerIsOneSettingForTheProcess) {

@@ -245,6 +245,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "error: value 1 of 5 for list1: expected a decimal integer, found \"+-3\"\n"},
         BadInput{"LoneSign", "-", beforeFirstRead,
                  "error: value 1 of 5 for list1: expected a decimal integer, found \"-\"\n"},
+        BadInput{"QuoteAndBackslash", "1 a\"b\\c", beforeFirstRead,
+                 "error: value 2 of 5 for list1: expected a decimal integer, found \"a\\x22b\\x5cc\"\n"},
         BadInput{"ControlBytes", std::string("1 \x1b[2J\x01", 7), beforeFirstRead,
                  "error: value 2 of 5 for list1: expected a decimal integer, found \"\\x1b[2J\\x01\"\n"},
         BadInput{"AboveIntMax", "1 2 3 4 2147483648", beforeFirstRead,
