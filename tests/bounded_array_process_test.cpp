@@ -152,7 +152,7 @@ TEST(FailureOutput, BothBuffersComeFirstWhenUnsynchronised) {
   const Outcome outcome = runChild({"unsynced-mixed"}, both.descriptor(), both.descriptor());
   EXPECT_EQ(outcome.status, 1);
   const std::string text = both.text();
-  const std::size_t report = text.find("/");
+  const std::size_t report = text.find('/');
   ASSERT_NE(report, std::string::npos) << text;
   const std::string before = text.substr(0, report);
   EXPECT_TRUE(before == "written by printf\nwritten by cout\n" || before == "written by cout\nwritten by printf\n")

@@ -13,25 +13,17 @@
 #include <string_view>
 #include <system_error>
 
+#include "demo_expected.hpp"
 #include "dialogue.hpp"
 #include "pause.hpp"
 
 namespace {
 
+using demo_expected::beforeFirstRead;
+using demo_expected::beforeSecondRead;
+using demo_expected::sampleRun;
+
 const std::string sampleInput = "1 2 3 4 5\n9 8 7\n";
-const std::string sampleRun =
-    "list1 : 0 0 0 0 0 \n"
-    "Enter 5 integers: \n"
-    "After filling list1: 1 2 3 4 5 \n"
-    "list2 : 1 2 3 4 5 \n"
-    "Enter 3 elements: \n"
-    "First three elements of list1: 9 8 7 \n"
-    "list3: 0 0 0 0 0 0 0 0 \n"
-    "list3: 7 0 54 0 15 0 8 0 \n";
-const std::string beforeFirstRead = "list1 : 0 0 0 0 0 \nEnter 5 integers: ";
-const std::string beforeSecondRead =
-    "list1 : 0 0 0 0 0 \nEnter 5 integers: \nAfter filling list1: 1 2 3 4 5 \nlist2 : 1 2 3 4 5 \n"
-    "Enter 3 elements: ";
 
 // An output that takes `limit` bytes and then fails, as a full disk or a
 // closed pipe does. Unbuffered, the write that passes the limit fails;

@@ -19,7 +19,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "demo_expected.hpp"
+
 namespace {
+
+using demo_expected::beforeFirstRead;
+using demo_expected::beforeSecondRead;
+using demo_expected::sampleRun;
 
 struct Outcome {
   int status = -1;
@@ -145,16 +151,6 @@ Outcome runDemo(const std::string& input, const std::string& outPath = "") {
   return runDemo(Launch{input, Stdin::file, 0, ' ', outPath, false});
 }
 
-const std::string sampleRun =
-    "list1 : 0 0 0 0 0 \n"
-    "Enter 5 integers: \n"
-    "After filling list1: 1 2 3 4 5 \n"
-    "list2 : 1 2 3 4 5 \n"
-    "Enter 3 elements: \n"
-    "First three elements of list1: 9 8 7 \n"
-    "list3: 0 0 0 0 0 0 0 0 \n"
-    "list3: 7 0 54 0 15 0 8 0 \n";
-
 TEST(Demo, SampleRunIsTheDialogueByteForByte) {
   const Outcome run = runDemo("1 2 3 4 5\n9 8 7\n");
   EXPECT_EQ(run.status, 0);
@@ -199,10 +195,6 @@ struct BadInput {
 
 void PrintTo(const BadInput& c, std::ostream* out) { *out << c.name; }
 
-const std::string beforeFirstRead = "list1 : 0 0 0 0 0 \nEnter 5 integers: ";
-const std::string beforeSecondRead =
-    "list1 : 0 0 0 0 0 \nEnter 5 integers: \nAfter filling list1: 1 2 3 4 5 \nlist2 : 1 2 3 4 5 \n"
-    "Enter 3 elements: ";
 const std::string endOfInput = ": expected a decimal integer, found the end of the input\n";
 const std::string readError = ": expected a decimal integer, found a read error: ";
 const std::size_t longToken = std::size_t{64} << 20U;
