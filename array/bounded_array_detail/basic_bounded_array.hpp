@@ -6,12 +6,18 @@
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <iterator>
 #include <memory>
+#include <ranges>
 #include <source_location>
 #include <span>
+#include <type_traits>
 #include <utility>
+#include <vector>
 
+#include "basic_bounded_span.hpp"
+#include "bounds.hpp"
 #include "check.hpp"
 #include "index.hpp"
 #include "index_view.hpp"
@@ -23,9 +29,18 @@ namespace bounded_array {
 //
 // A range whose upper bound is not above its lower bound is empty and is
 // kept as [lower, lower): then upper() - lower() == size() always holds. Any
-// bounds from INT_MIN to INT_MAX are accepted. Elements are
-// value-initialised (zero for arithmetic types) and laid out contiguously in
-// index order, so begin() is the element at lower().
+// bounds from INT_MIN to INT_MAX are accepted. Elements are laid out
+// contiguously in index order, so begin() is the element at lower().
+//
+// Which constructor: (count) or (lower, upper) for value-initialised
+// elements (zero for arithmetic types); (lower, upper, value) for copies of
+// one value; (lower, {values...}) for a few known values; (lower, range) to
+// copy any input range, a std::vector or a view of another array included.
+// The last three need no default constructor. Every constructor throws
+// std::length_error for a bound or count that is not a value of int, and
+// std::bad_alloc when the storage cannot be obtained; if an element's
+// constructor throws, what was built is destroyed and the exception passed
+// on. Construction is O(size()).
 //
 // Ownership: the array owns its elements and has value semantics. Copying
 // copies the bounds and every element; moving transfers the storage in O(1)
@@ -52,26 +67,65 @@ class BOUNDED_ARRAY_OWNER(T) BasicBoundedArray {
   constexpr BasicBoundedArray() noexcept = default;
 
   // An array over [0, count); empty over [0, 0) when count <= 0.
-  // Throws std::length_error when count is not a value of int, and
-  // std::bad_alloc when the storage cannot be obtained. O(count).
   template <detail::ArithmeticOrEnum C>
     requires std::default_initializable<T>
-  constexpr explicit BasicBoundedArray(C count) : BasicBoundedArray(Range{0, detail::intBound(count, "count")}) {}
+  constexpr explicit BasicBoundedArray(C count)
+      : BasicBoundedArray(detail::Bounds::over(0, detail::intBound(count, "count")), [](T* slot) {
+          std::construct_at(slot);
+        }) {}
 
   // An array over [lower, upper); empty over [lower, lower) when upper <= lower.
-  // Throws std::length_error when a bound is not a value of int, and
-  // std::bad_alloc when the storage cannot be obtained. O(upper - lower).
   template <detail::ArithmeticOrEnum L, detail::ArithmeticOrEnum U>
     requires std::default_initializable<T>
   constexpr explicit BasicBoundedArray(L lower, U upper)
-      : BasicBoundedArray(Range{detail::intBound(lower, "lower bound"), detail::intBound(upper, "upper bound")}) {}
+      : BasicBoundedArray(boundsOver(lower, upper), [](T* slot) { std::construct_at(slot); }) {}
+
+  // An array over [lower, upper) of copies of `value`.
+  template <detail::ArithmeticOrEnum L, detail::ArithmeticOrEnum U>
+    requires std::copy_constructible<T>
+  constexpr BasicBoundedArray(L lower, U upper, const T& value)
+      : BasicBoundedArray(boundsOver(lower, upper), [&value](T* slot) { std::construct_at(slot, value); }) {}
+
+  // An array of `values` in order, the first at index `lower`:
+  // BoundedArray(-2, {7, 0, 54}) is over [-2, 1).
+  template <detail::ArithmeticOrEnum L>
+    requires std::copy_constructible<T>
+  constexpr BasicBoundedArray(L lower, std::initializer_list<T> values)
+      : BasicBoundedArray(lower, std::span<const T>(values.begin(), values.size())) {}
+
+  // An array of the elements of `values` in order, the first at index
+  // `lower`. A range that is neither sized nor a forward range is read once,
+  // into a buffer.
+  template <detail::ArithmeticOrEnum L, std::ranges::input_range R>
+    requires std::constructible_from<T, std::ranges::range_reference_t<R>>
+  constexpr BasicBoundedArray(L lower, R&& values) {
+    const int first = detail::intBound(lower, "lower bound");
+    if constexpr (std::ranges::forward_range<R> || std::ranges::sized_range<R>) {
+      bounds = detail::Bounds::counted(first, static_cast<size_type>(std::ranges::distance(values)));
+      acquireStorage([next = std::ranges::begin(values)](T* slot) mutable {
+        std::construct_at(slot, *next);
+        ++next;
+      });
+    } else {
+      std::vector<T> read;
+      for (auto&& value : values) {
+        read.emplace_back(std::forward<decltype(value)>(value));
+      }
+      bounds = detail::Bounds::counted(first, read.size());
+      acquireStorage([next = read.begin()](T* slot) mutable {
+        std::construct_at(slot, std::move(*next));
+        ++next;
+      });
+    }
+  }
 
   // Copies are deep; a type whose elements cannot be copied is move-only.
   constexpr BasicBoundedArray(const BasicBoundedArray& other)
     requires std::copy_constructible<T>
-      : lowerBound(other.lowerBound), upperBound(other.upperBound) {
-    acquireStorage([&other](T* slot, size_type offset) { std::construct_at(slot, other.storage[offset]); });
-  }
+      : BasicBoundedArray(other.bounds, [next = other.begin()](T* slot) mutable {
+          std::construct_at(slot, *next);
+          ++next;
+        }) {}
 
   constexpr BasicBoundedArray(BasicBoundedArray&& other) noexcept { swap(other); }
 
@@ -132,24 +186,80 @@ class BOUNDED_ARRAY_OWNER(T) BasicBoundedArray {
     return storage[offsetOf<detail::OnViolation::raise>(LocatedIndex(index, caller))];
   }
 
-  // Returns the first valid index.
-  [[nodiscard]] constexpr int lower() const noexcept { return static_cast<int>(lowerBound); }
-  // Returns one past the last valid index; lower() for an empty array.
-  [[nodiscard]] constexpr int upper() const noexcept { return static_cast<int>(upperBound); }
-  // Returns the number of elements, upper() - lower(), at most 2^32 - 1.
-  [[nodiscard]] constexpr size_type size() const noexcept {
-    return static_cast<std::uint32_t>(upper()) - static_cast<std::uint32_t>(lower());
+  // The elements at lower() and upper() - 1, checked as element() is: an
+  // empty array reports index lower().
+  [[nodiscard]] constexpr T& front(std::source_location caller = std::source_location::current()) noexcept
+      BOUNDED_ARRAY_LIFETIMEBOUND {
+    return view().front(caller);
   }
-  [[nodiscard]] constexpr bool empty() const noexcept { return lowerBound == upperBound; }
+  [[nodiscard]] constexpr const T& front(std::source_location caller = std::source_location::current()) const noexcept
+      BOUNDED_ARRAY_LIFETIMEBOUND {
+    return view().front(caller);
+  }
+  [[nodiscard]] constexpr T& back(std::source_location caller = std::source_location::current()) noexcept
+      BOUNDED_ARRAY_LIFETIMEBOUND {
+    return view().back(caller);
+  }
+  [[nodiscard]] constexpr const T& back(std::source_location caller = std::source_location::current()) const noexcept
+      BOUNDED_ARRAY_LIFETIMEBOUND {
+    return view().back(caller);
+  }
+
+  // A view of the elements over [first, last), which keep their indexes:
+  // a.section(2, 5)[2] is a[2]. Checked once, here: a section must lie
+  // inside [lower(), upper()), and one that does not is a bad section,
+  // reported as a bad index is (the line names the section's range). An
+  // empty section ([first, first) when last <= first) may lie anywhere, as
+  // in Fortran and Ada, provided first is a value of int. O(1).
+  template <detail::ArithmeticOrEnum F, detail::ArithmeticOrEnum L>
+  [[nodiscard]] constexpr BasicBoundedSpan<T> section(
+      F first, L last, std::source_location caller = std::source_location::current()) noexcept
+      BOUNDED_ARRAY_LIFETIMEBOUND {
+    return view().section(first, last, caller);
+  }
+  template <detail::ArithmeticOrEnum F, detail::ArithmeticOrEnum L>
+  [[nodiscard]] constexpr BasicBoundedSpan<const T> section(
+      F first, L last, std::source_location caller = std::source_location::current()) const noexcept
+      BOUNDED_ARRAY_LIFETIMEBOUND {
+    return view().section(first, last, caller);
+  }
+
+  // A view of the same elements over [lower, lower + size()). Throws
+  // std::length_error when a bound is not a value of int. O(1).
+  template <detail::ArithmeticOrEnum L>
+  [[nodiscard]] constexpr BasicBoundedSpan<T> reindexed(L lower) BOUNDED_ARRAY_LIFETIMEBOUND {
+    return view().reindexed(lower);
+  }
+  template <detail::ArithmeticOrEnum L>
+  [[nodiscard]] constexpr BasicBoundedSpan<const T> reindexed(L lower) const BOUNDED_ARRAY_LIFETIMEBOUND {
+    return view().reindexed(lower);
+  }
+
+  // A view of every element, keeping the indexes. Implicit, so that an
+  // array goes wherever a view does.
+  // NOLINTNEXTLINE(google-explicit-constructor,hicpp-explicit-conversions)
+  constexpr operator BasicBoundedSpan<T>() noexcept BOUNDED_ARRAY_LIFETIMEBOUND { return view(); }
+  // NOLINTNEXTLINE(google-explicit-constructor,hicpp-explicit-conversions)
+  constexpr operator BasicBoundedSpan<const T>() const noexcept BOUNDED_ARRAY_LIFETIMEBOUND { return view(); }
+
+  // Assigns `value` to every element. O(size()).
+  constexpr void fill(const T& value) { std::fill(begin(), end(), value); }
+
+  // Returns the first valid index.
+  [[nodiscard]] constexpr int lower() const noexcept { return bounds.lower(); }
+  // Returns one past the last valid index; lower() for an empty array.
+  [[nodiscard]] constexpr int upper() const noexcept { return bounds.upper(); }
+  // Returns the number of elements, upper() - lower(), at most 2^32 - 1.
+  [[nodiscard]] constexpr size_type size() const noexcept { return bounds.size(); }
+  [[nodiscard]] constexpr bool empty() const noexcept { return bounds.empty(); }
   // Returns whether `index`, of any IndexType, is valid: lower() <= index < upper().
   template <detail::ArithmeticOrEnum I>
   [[nodiscard]] constexpr bool contains(I index) const noexcept {
-    const LocatedIndex located(index);
-    return located.fitsInInt() && lower() <= located.narrow() && located.narrow() < upper();
+    return bounds.contains(LocatedIndex(index));
   }
 
   // Returns the valid indexes in ascending order, as a sized view of int.
-  [[nodiscard]] constexpr IndexView indexes() const noexcept { return IndexView(lower(), upper()); }
+  [[nodiscard]] constexpr IndexView indexes() const noexcept { return bounds.indexes(); }
 
   // The elements in index order: data()[k] is element(lower() + k). Null
   // when empty. Unchecked, like every iterator: the range is the check.
@@ -184,8 +294,7 @@ class BOUNDED_ARRAY_OWNER(T) BasicBoundedArray {
   [[nodiscard]] constexpr const_reverse_iterator crend() const noexcept BOUNDED_ARRAY_LIFETIMEBOUND { return rend(); }
 
   constexpr void swap(BasicBoundedArray& other) noexcept {
-    std::swap(lowerBound, other.lowerBound);
-    std::swap(upperBound, other.upperBound);
+    std::swap(bounds, other.bounds);
     std::swap(storage, other.storage);
   }
   friend constexpr void swap(BasicBoundedArray& a, BasicBoundedArray& b) noexcept { a.swap(b); }
@@ -195,29 +304,35 @@ class BOUNDED_ARRAY_OWNER(T) BasicBoundedArray {
   [[nodiscard]] friend constexpr bool operator==(const BasicBoundedArray& a, const BasicBoundedArray& b)
     requires std::equality_comparable<T>
   {
-    return a.lowerBound == b.lowerBound && a.upperBound == b.upperBound && std::equal(a.begin(), a.end(), b.begin());
+    return a.bounds == b.bounds && std::equal(a.begin(), a.end(), b.begin());
   }
 
  private:
-  struct Range {
-    int lower;
-    int upper;
-  };
+  template <detail::ArithmeticOrEnum L, detail::ArithmeticOrEnum U>
+  [[nodiscard]] static constexpr detail::Bounds boundsOver(L lower, U upper) {
+    return detail::Bounds::over(detail::intBound(lower, "lower bound"), detail::intBound(upper, "upper bound"));
+  }
 
-  constexpr explicit BasicBoundedArray(Range range)
-      : lowerBound(Bound{range.lower}), upperBound(Bound{range.upper > range.lower ? range.upper : range.lower}) {
-    acquireStorage([](T* slot, size_type) { std::construct_at(slot); });
+  // An array over `range` whose elements `construct(slot)` builds, in order.
+  template <class Construct>
+  constexpr BasicBoundedArray(detail::Bounds range, Construct construct) : bounds(range) {
+    acquireStorage(construct);
+  }
+
+  [[nodiscard]] constexpr BasicBoundedSpan<T> view() noexcept { return BasicBoundedSpan<T>(bounds, storage); }
+  [[nodiscard]] constexpr BasicBoundedSpan<const T> view() const noexcept {
+    return BasicBoundedSpan<const T>(bounds, storage);
   }
 
   // The slot of `index`, or what `onViolation` says for a bad one.
   template <detail::OnViolation onViolation>
   [[nodiscard]] constexpr size_type offsetOf(LocatedIndex index) const
       noexcept(onViolation == detail::OnViolation::exit) {
-    return detail::checkedOffset<onViolation>(index, lower(), upper());
+    return bounds.offsetOf<onViolation>(index);
   }
 
-  // Obtains storage for size() elements and builds each slot with
-  // `construct(slot, offset)`. If a construction throws, what was built is
+  // Obtains storage for size() elements and builds each slot, in order,
+  // with `construct(slot)`. If a construction throws, what was built is
   // destroyed and the storage released before the exception propagates.
   template <class Construct>
   constexpr void acquireStorage(Construct construct) {
@@ -231,7 +346,7 @@ class BOUNDED_ARRAY_OWNER(T) BasicBoundedArray {
     try {
 #endif
       for (; built < count; ++built) {
-        construct(storage + built, built);
+        construct(storage + built);
       }
 #if BOUNDED_ARRAY_HAS_EXCEPTIONS
     } catch (...) {
@@ -249,18 +364,15 @@ class BOUNDED_ARRAY_OWNER(T) BasicBoundedArray {
     }
   }
 
-  // The bounds are kept in a type of their own: an element store through an
-  // int& may alias any int, and the compiler would then reload the bounds
-  // and re-check after every store in a loop over them.
-  enum class Bound : int {};
-
-  Bound lowerBound{};
-  Bound upperBound{};    // never below lowerBound
+  detail::Bounds bounds;
   T* storage = nullptr;  // owned; exactly size() elements, null when empty
 };
 
 // The integer array: `BoundedArray list(-2, 6);` has the indexes -2 ... 5.
 using BoundedArray = BasicBoundedArray<int>;
+
+template <class L, std::ranges::input_range R>
+BasicBoundedArray(L, R&&) -> BasicBoundedArray<std::ranges::range_value_t<R>>;
 
 }  // namespace bounded_array
 

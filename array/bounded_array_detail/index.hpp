@@ -3,6 +3,7 @@
 #define BOUNDED_ARRAY_DETAIL_INDEX_HPP_
 
 #include <climits>
+#include <compare>
 #include <concepts>
 #include <cstdint>
 #include <source_location>
@@ -88,6 +89,13 @@ struct IndexValue {
   }
 
   [[nodiscard]] friend constexpr bool operator==(const IndexValue&, const IndexValue&) noexcept = default;
+  // Orders values as numbers.
+  [[nodiscard]] friend constexpr std::strong_ordering operator<=>(const IndexValue& a, const IndexValue& b) noexcept {
+    if (a.negative != b.negative) {
+      return a.negative ? std::strong_ordering::less : std::strong_ordering::greater;
+    }
+    return a.negative ? b.magnitude <=> a.magnitude : a.magnitude <=> b.magnitude;
+  }
   // Whether `index` has this value, compared as numbers: -1 is not SIZE_MAX.
   template <IndexType I>
   [[nodiscard]] friend constexpr bool operator==(const IndexValue& value, I index) noexcept {

@@ -5,8 +5,8 @@
 // NOLINTBEGIN(cppcoreguidelines-macro-usage): attributes and #if tests
 
 // Lets clang warn when a reference, pointer or span into an array outlives
-// the array (a temporary's element kept past the statement), as it does for
-// the standard containers.
+// the array (a temporary's element kept past the statement), and when a view
+// outlives what it views, as it does for the standard containers and spans.
 #if defined(__has_cpp_attribute)
 #if __has_cpp_attribute(clang::lifetimebound)
 #define BOUNDED_ARRAY_LIFETIMEBOUND [[clang::lifetimebound]]
@@ -14,12 +14,18 @@
 #if __has_cpp_attribute(gsl::Owner)
 #define BOUNDED_ARRAY_OWNER(T) [[gsl::Owner(T)]]
 #endif
+#if __has_cpp_attribute(gsl::Pointer)
+#define BOUNDED_ARRAY_POINTER(T) [[gsl::Pointer(T)]]
+#endif
 #endif
 #ifndef BOUNDED_ARRAY_LIFETIMEBOUND
 #define BOUNDED_ARRAY_LIFETIMEBOUND
 #endif
 #ifndef BOUNDED_ARRAY_OWNER
 #define BOUNDED_ARRAY_OWNER(T)
+#endif
+#ifndef BOUNDED_ARRAY_POINTER
+#define BOUNDED_ARRAY_POINTER(T)
 #endif
 
 // One object for the whole process, even across shared libraries built

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ios>
+#include <optional>
 #include <source_location>
 #include <stdexcept>
 #include <string>
@@ -40,16 +41,25 @@ namespace bounded_array::detail {
 
 namespace bounded_array {
 
-// The facts of one bad index: the index as the caller passed it, the range
-// [lower, upper) it missed, and where the caller used it.
+// The facts of one bad index, or of a bad section: the index (a section's
+// first index) as the caller passed it, the range [lower, upper) it missed,
+// and where the caller used it.
 struct Violation {
+  Violation() = default;
+  constexpr Violation(IndexValue badIndex, int rangeLower, int rangeUpper, std::source_location caller,
+                      std::optional<IndexValue> badSectionEnd = std::nullopt) noexcept
+      : index(badIndex), lower(rangeLower), upper(rangeUpper), where(caller), sectionEnd(badSectionEnd) {}
+
   IndexValue index;
   int lower = 0;
   int upper = 0;
   std::source_location where;
+  // Set for a section [index, sectionEnd) that is not inside [lower, upper).
+  std::optional<IndexValue> sectionEnd;
 
   // Returns the report line, without a line end:
   //   <file>:<line>: BoundedArray index <index> is outside its range [<lower>, <upper>)
+  //   <file>:<line>: BoundedArray section [<index>, <sectionEnd>) is outside its range [<lower>, <upper>)
   // Control bytes in the file name are written as \xHH, so it is one line.
   [[nodiscard]] std::string message() const;
 };
@@ -124,8 +134,16 @@ void describe(const Violation& violation, Append& append) {
 
   append(":");
   appendDecimal(IndexValue::of(violation.where.line()), append);
-  append(": BoundedArray index ");
-  appendDecimal(violation.index, append);
+  if (violation.sectionEnd) {
+    append(": BoundedArray section [");
+    appendDecimal(violation.index, append);
+    append(", ");
+    appendDecimal(*violation.sectionEnd, append);
+    append(")");
+  } else {
+    append(": BoundedArray index ");
+    appendDecimal(violation.index, append);
+  }
   append(" is outside its range [");
   appendDecimal(IndexValue::of(violation.lower), append);
   append(", ");
@@ -225,6 +243,13 @@ template <class Index>  // int or IndexValue
 [[noreturn]] [[gnu::cold]] [[gnu::noinline]] void indexOutOfRange(Index index, int lower, int upper,
                                                                   std::source_location where) noexcept {
   reportViolation(Violation{exactValue(index), lower, upper, where});
+}
+
+// The exit for a section [first, last) not inside [lower, upper).
+[[noreturn]] [[gnu::cold]] [[gnu::noinline]] inline void sectionOutOfRange(IndexValue first, IndexValue last,
+                                                                           int lower, int upper,
+                                                                           std::source_location where) noexcept {
+  reportViolation(Violation{first, lower, upper, where, last});
 }
 
 // What at() does with a bad index: throws, or without exceptions, does what

@@ -1,0 +1,168 @@
+// The view: elements that someone else owns, over the indexes they keep.
+#ifndef BOUNDED_ARRAY_DETAIL_BASIC_BOUNDED_SPAN_HPP_
+#define BOUNDED_ARRAY_DETAIL_BASIC_BOUNDED_SPAN_HPP_
+
+#include <algorithm>
+#include <concepts>
+#include <cstddef>
+#include <iterator>
+#include <ranges>
+#include <source_location>
+#include <span>
+#include <type_traits>
+
+#include "bounds.hpp"
+#include "check.hpp"
+#include "index.hpp"
+#include "index_view.hpp"
+#include "platform.hpp"
+
+namespace bounded_array {
+
+template <class T>
+class BasicBoundedArray;
+
+// A view of contiguous elements of `T` (const for a read-only view) over
+// the indexes lower, lower + 1, ..., upper - 1, checked exactly as an
+// array's: a bad index reports the same line by the same policy.
+//
+// It owns nothing and is as cheap to pass by value as a std::span: a
+// pointer and two ints, trivially copyable. Copies view the same elements;
+// constness is shallow, as a std::span's. It is valid while the elements it
+// views are; an array's views die with the array's storage. An array
+// converts to one implicitly, so a function taking
+// BasicBoundedSpan<const T> accepts an array, a section of one, or any
+// contiguous memory given a lower bound. Every operation is usable in a
+// constant expression.
+template <class T>
+class BOUNDED_ARRAY_POINTER(T) BasicBoundedSpan {
+ public:
+  using element_type = T;
+  using value_type = std::remove_cv_t<T>;
+  using index_type = int;
+  using size_type = std::size_t;
+  using difference_type = std::ptrdiff_t;
+  using reference = T&;
+  using pointer = T*;
+  using iterator = T*;
+  using reverse_iterator = std::reverse_iterator<iterator>;
+
+  // An empty view over [0, 0).
+  constexpr BasicBoundedSpan() noexcept = default;
+
+  // A view of `memory` (a std::vector's, a std::array's, a C array's, ...),
+  // its first element at index `lower`, without copying it. Throws
+  // std::length_error when lower or lower + memory.size() is not a value of
+  // int.
+  template <detail::ArithmeticOrEnum L>
+  constexpr explicit BasicBoundedSpan(L lower, std::span<T> memory)
+      : bounds(detail::Bounds::counted(detail::intBound(lower, "lower bound"), memory.size())),
+        elements(memory.data()) {}
+
+  // A read-only view of the same elements, from a view of mutable ones.
+  template <class U>
+    requires std::is_convertible_v<U (*)[], T (*)[]>  // NOLINT(*-avoid-c-arrays): the standard's test
+  // NOLINTNEXTLINE(google-explicit-constructor,hicpp-explicit-conversions): as std::span converts
+  constexpr BasicBoundedSpan(BasicBoundedSpan<U> other) noexcept : bounds(other.bounds), elements(other.elements) {}
+
+  // Access as an array's: element(index) and view[index] end the process on
+  // a bad index (see <bounded_array>), at(index) throws IndexError. O(1).
+  template <detail::ArithmeticOrEnum I>
+  [[nodiscard]] constexpr T& element(I index, std::source_location caller = std::source_location::current()) const
+      noexcept {
+    return elements[bounds.offsetOf<detail::OnViolation::exit>(LocatedIndex(index, caller))];
+  }
+  [[nodiscard]] constexpr T& operator[](LocatedIndex index) const noexcept {
+    return elements[bounds.offsetOf<detail::OnViolation::exit>(index)];
+  }
+  template <detail::ArithmeticOrEnum I>
+  [[nodiscard]] constexpr T& at(I index, std::source_location caller = std::source_location::current()) const {
+    return elements[bounds.offsetOf<detail::OnViolation::raise>(LocatedIndex(index, caller))];
+  }
+  // The elements at lower() and upper() - 1; an empty view reports lower().
+  [[nodiscard]] constexpr T& front(std::source_location caller = std::source_location::current()) const noexcept {
+    return element(lower(), caller);
+  }
+  [[nodiscard]] constexpr T& back(std::source_location caller = std::source_location::current()) const noexcept {
+    return element(empty() ? lower() : upper() - 1, caller);
+  }
+
+  // The elements over [first, last), keeping their indexes; see
+  // BasicBoundedArray::section().
+  template <detail::ArithmeticOrEnum F, detail::ArithmeticOrEnum L>
+  [[nodiscard]] constexpr BasicBoundedSpan section(F first, L last,
+                                                   std::source_location caller = std::source_location::current()) const
+      noexcept {
+    const detail::Section part = detail::sectionOf(bounds, LocatedIndex(first, caller), LocatedIndex(last, caller));
+    return BasicBoundedSpan(part.bounds, elements + part.offset);
+  }
+  // The same elements over the indexes [lower, lower + size()). Throws
+  // std::length_error when a bound is not a value of int.
+  template <detail::ArithmeticOrEnum L>
+  [[nodiscard]] constexpr BasicBoundedSpan reindexed(L lower) const {
+    return BasicBoundedSpan(bounds.startingAt(detail::intBound(lower, "lower bound")), elements);
+  }
+
+  constexpr void fill(const value_type& value) const
+    requires(!std::is_const_v<T>)
+  {
+    std::fill(begin(), end(), value);
+  }
+
+  // The queries of an array: see BasicBoundedArray.
+  [[nodiscard]] constexpr int lower() const noexcept { return bounds.lower(); }
+  [[nodiscard]] constexpr int upper() const noexcept { return bounds.upper(); }
+  [[nodiscard]] constexpr size_type size() const noexcept { return bounds.size(); }
+  [[nodiscard]] constexpr bool empty() const noexcept { return bounds.empty(); }
+  template <detail::ArithmeticOrEnum I>
+  [[nodiscard]] constexpr bool contains(I index) const noexcept {
+    return bounds.contains(LocatedIndex(index));
+  }
+  [[nodiscard]] constexpr IndexView indexes() const noexcept { return bounds.indexes(); }
+
+  // data()[k] is element(lower() + k); unchecked, like every iterator.
+  [[nodiscard]] constexpr T* data() const noexcept { return elements; }
+  [[nodiscard]] constexpr std::span<T> span() const noexcept { return {elements, size()}; }
+  [[nodiscard]] constexpr iterator begin() const noexcept { return elements; }
+  [[nodiscard]] constexpr iterator end() const noexcept { return elements + size(); }
+  [[nodiscard]] constexpr reverse_iterator rbegin() const noexcept { return reverse_iterator(end()); }
+  [[nodiscard]] constexpr reverse_iterator rend() const noexcept { return reverse_iterator(begin()); }
+
+  // Equal when the bounds are equal and so is every pair of elements at the
+  // same index, as for arrays. O(size()).
+  [[nodiscard]] friend constexpr bool operator==(BasicBoundedSpan a, BasicBoundedSpan b)
+    requires std::equality_comparable<T>
+  {
+    return a.bounds == b.bounds && std::equal(a.begin(), a.end(), b.begin());
+  }
+
+ private:
+  template <class>
+  friend class BasicBoundedSpan;
+  template <class>
+  friend class BasicBoundedArray;
+
+  constexpr BasicBoundedSpan(detail::Bounds range, T* first) noexcept : bounds(range), elements(first) {}
+
+  detail::Bounds bounds;
+  T* elements = nullptr;  // the element at lower(); not owned
+};
+
+// The view of int elements, as BoundedArray is the array of them.
+using BoundedSpan = BasicBoundedSpan<int>;
+
+template <class L, std::ranges::contiguous_range R>
+BasicBoundedSpan(L, R&&) -> BasicBoundedSpan<std::remove_reference_t<std::ranges::range_reference_t<R>>>;
+template <class T>
+BasicBoundedSpan(BasicBoundedArray<T>&) -> BasicBoundedSpan<T>;
+template <class T>
+BasicBoundedSpan(const BasicBoundedArray<T>&) -> BasicBoundedSpan<const T>;
+
+}  // namespace bounded_array
+
+template <class T>
+inline constexpr bool std::ranges::enable_borrowed_range<bounded_array::BasicBoundedSpan<T>> = true;
+template <class T>
+inline constexpr bool std::ranges::enable_view<bounded_array::BasicBoundedSpan<T>> = true;
+
+#endif  // BOUNDED_ARRAY_DETAIL_BASIC_BOUNDED_SPAN_HPP_

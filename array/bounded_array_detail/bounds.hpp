@@ -1,0 +1,100 @@
+// The range of valid indexes that arrays and views share, and every check
+// made against it.
+#ifndef BOUNDED_ARRAY_DETAIL_BOUNDS_HPP_
+#define BOUNDED_ARRAY_DETAIL_BOUNDS_HPP_
+
+#include <climits>
+#include <cstddef>
+#include <cstdint>
+
+#include "check.hpp"
+#include "index.hpp"
+#include "index_view.hpp"
+#include "violation.hpp"
+
+namespace bounded_array::detail {
+
+// A bound is kept in a type of its own: an element store through an int&
+// may alias any int, and the compiler would then reload the bounds and
+// re-check after every store in a loop over them.
+enum class Bound : int {};
+
+// The indexes [lower, upper) of an array or a view. Trivially copyable;
+// upper is never below lower, so upper - lower is the number of elements.
+struct Bounds {
+  Bound lowerBound{};
+  Bound upperBound{};
+
+  // [lower, upper), or [lower, lower) when upper <= lower.
+  [[nodiscard]] static constexpr Bounds over(int lower, int upper) noexcept {
+    return Bounds{Bound{lower}, Bound{upper > lower ? upper : lower}};
+  }
+
+  // [lower, lower + count). Throws std::length_error when lower + count is
+  // not a value of int.
+  [[nodiscard]] static constexpr Bounds counted(int lower, std::size_t count) {
+    const auto room = static_cast<std::uint64_t>(std::int64_t{INT_MAX} - lower);
+    if (count > room) [[unlikely]] {
+      // Exact, in unsigned arithmetic: the sum is positive here.
+      boundOutOfRange(IndexValue{false, std::uint64_t{count} + static_cast<std::uint64_t>(lower)},
+                      "upper bound");
+    }
+    return over(lower, static_cast<int>(lower + static_cast<std::int64_t>(count)));
+  }
+
+  [[nodiscard]] constexpr int lower() const noexcept { return static_cast<int>(lowerBound); }
+  [[nodiscard]] constexpr int upper() const noexcept { return static_cast<int>(upperBound); }
+  [[nodiscard]] constexpr std::size_t size() const noexcept {
+    return static_cast<std::uint32_t>(upper()) - static_cast<std::uint32_t>(lower());
+  }
+  [[nodiscard]] constexpr bool empty() const noexcept { return lowerBound == upperBound; }
+  [[nodiscard]] constexpr bool contains(LocatedIndex index) const noexcept {
+    return index.fitsInInt() && lower() <= index.narrow() && index.narrow() < upper();
+  }
+  [[nodiscard]] constexpr IndexView indexes() const noexcept { return IndexView(lower(), upper()); }
+
+  // The offset of `index` from lower(), or what `onViolation` says for a bad one.
+  template <OnViolation onViolation>
+  [[nodiscard]] constexpr std::size_t offsetOf(LocatedIndex index) const noexcept(onViolation == OnViolation::exit) {
+    return checkedOffset<onViolation>(index, lower(), upper());
+  }
+
+  // The same range starting at `lower`. Throws std::length_error when a
+  // bound is not a value of int.
+  [[nodiscard]] constexpr Bounds startingAt(int lower) const { return counted(lower, size()); }
+
+  [[nodiscard]] friend constexpr bool operator==(const Bounds&, const Bounds&) noexcept = default;
+
+  // The offset of a valid index, or of upper(), from lower().
+  [[nodiscard]] constexpr std::size_t offsetFrom(int index) const noexcept {
+    return static_cast<std::size_t>(static_cast<std::int64_t>(index) - lower());
+  }
+};
+
+struct Section {
+  Bounds bounds;
+  std::size_t offset;  // of the section's first element from the whole's first
+};
+
+// The section [first, last) of `whole`, or [first, first) when last <=
+// first. It must lie inside `whole`, except that an empty section may lie
+// anywhere its first index is a value of int (its offset is then 0). Any
+// other is reported as a bad section.
+[[nodiscard]] constexpr Section sectionOf(const Bounds& whole, LocatedIndex first, LocatedIndex last) noexcept {
+  const bool empty = last.value() <= first.value();
+  const bool inside = first.fitsInInt() && (empty || (last.fitsInInt() && whole.lower() <= first.narrow() &&
+                                                      last.narrow() <= whole.upper()));
+  if (!inside) [[unlikely]] {
+    sectionOutOfRange(first.value(), last.value(), whole.lower(), whole.upper(), first.where());
+  }
+  const int at = first.narrow();
+  if (empty) {
+    const bool reachable = whole.lower() <= at && at <= whole.upper();
+    return Section{Bounds::over(at, at), reachable ? whole.offsetFrom(at) : 0};
+  }
+  return Section{Bounds::over(at, last.narrow()), whole.offsetFrom(at)};
+}
+
+}  // namespace bounded_array::detail
+
+#endif  // BOUNDED_ARRAY_DETAIL_BOUNDS_HPP_
