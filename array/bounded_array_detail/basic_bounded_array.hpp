@@ -242,6 +242,14 @@ class BOUNDED_ARRAY_OWNER(T) BasicBoundedArray {
   // NOLINTNEXTLINE(google-explicit-constructor,hicpp-explicit-conversions)
   constexpr operator BasicBoundedSpan<const T>() const noexcept BOUNDED_ARRAY_LIFETIMEBOUND { return view(); }
 
+  // Copies the elements at `indexes` in order to `out`, every index checked
+  // before anything is written; see BasicBoundedSpan::gather().
+  template <std::ranges::contiguous_range R, std::output_iterator<const T&> Out>
+    requires IndexType<std::ranges::range_value_t<R>>
+  constexpr Out gather(const R& indexes, Out out, std::source_location caller = std::source_location::current()) const {
+    return view().gather(indexes, out, caller);
+  }
+
   // Assigns `value` to every element. O(size()).
   constexpr void fill(const T& value) { std::fill(begin(), end(), value); }
 

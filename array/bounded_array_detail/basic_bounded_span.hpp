@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <concepts>
 #include <cstddef>
+#include <functional>
+#include <memory>
 #include <iterator>
 #include <ranges>
 #include <source_location>
@@ -21,6 +23,15 @@ namespace bounded_array {
 
 template <class T>
 class BasicBoundedArray;
+
+namespace detail {
+
+// Memory that a copy of trivially copyable `V`s writes and nothing else.
+template <class Out, class V>
+concept PlainCopyTarget =
+    std::contiguous_iterator<Out> && std::same_as<std::iter_value_t<Out>, V> && std::is_trivially_copyable_v<V>;
+
+}  // namespace detail
 
 // A view of contiguous elements of `T` (const for a read-only view) over
 // the indexes lower, lower + 1, ..., upper - 1, checked exactly as an
@@ -103,6 +114,32 @@ class BOUNDED_ARRAY_POINTER(T) BasicBoundedSpan {
     return BasicBoundedSpan(bounds.startingAt(detail::intBound(lower, "lower bound")), elements);
   }
 
+  // Copies the elements at `indexes` (a contiguous range of any IndexType)
+  // in order to `out`, and returns the end of what it wrote. All the indexes
+  // are checked first, in one pass with no branch per index; a bad one (the
+  // first, in order) is reported as element() reports it, and nothing is
+  // written. The form for a list of indexes. O(indexes.size()).
+  template <std::ranges::contiguous_range R, std::output_iterator<const T&> Out>
+    requires IndexType<std::ranges::range_value_t<R>>
+  constexpr Out gather(const R& indexes, Out out, std::source_location caller = std::source_location::current()) const {
+    using I = std::ranges::range_value_t<R>;
+    const std::span<const I> list(std::ranges::data(indexes), std::ranges::size(indexes));
+    detail::checkAll(bounds, list, caller);
+    if (copiesWithoutTouching<Out>(list, out)) {
+      for (const I index : list) {
+        *out = elements[bounds.offsetFrom(static_cast<int>(detail::integerValue(index)))];
+        ++out;
+      }
+    } else {
+      // Each index is checked again: the copying may have changed the rest.
+      for (const I index : list) {
+        *out = element(index, caller);
+        ++out;
+      }
+    }
+    return out;
+  }
+
   constexpr void fill(const value_type& value) const
     requires(!std::is_const_v<T>)
   {
@@ -143,6 +180,26 @@ class BOUNDED_ARRAY_POINTER(T) BasicBoundedSpan {
   friend class BasicBoundedArray;
 
   constexpr BasicBoundedSpan(detail::Bounds range, T* first) noexcept : bounds(range), elements(first) {}
+
+  // Whether copying elements to `out` certainly leaves `indexes` as they
+  // are: a plain copy of trivially copyable elements to memory apart from
+  // them. Decided conservatively, and never during constant evaluation.
+  template <class Out, class I>
+  [[nodiscard]] static constexpr bool copiesWithoutTouching(std::span<const I> indexes, const Out& out) noexcept {
+    if constexpr (detail::PlainCopyTarget<Out, value_type>) {
+      if (std::is_constant_evaluated()) {
+        return false;
+      }
+      const auto* const written = static_cast<const void*>(std::to_address(out));
+      const auto* const writtenEnd = static_cast<const void*>(std::to_address(out) + indexes.size());
+      const auto* const read = static_cast<const void*>(indexes.data());
+      const auto* const readEnd = static_cast<const void*>(indexes.data() + indexes.size());
+      const std::less<const void*> before;
+      return !before(written, readEnd) || !before(read, writtenEnd);
+    } else {
+      return false;
+    }
+  }
 
   detail::Bounds bounds;
   T* elements = nullptr;  // the element at lower(); not owned

@@ -6,6 +6,8 @@
 #include <climits>
 #include <cstddef>
 #include <cstdint>
+#include <source_location>
+#include <span>
 
 #include "check.hpp"
 #include "index.hpp"
@@ -93,6 +95,29 @@ struct Section {
     return Section{Bounds::over(at, at), reachable ? whole.offsetFrom(at) : 0};
   }
   return Section{Bounds::over(at, last.narrow()), whole.offsetFrom(at)};
+}
+
+// Checks every index of `indexes` against `whole` in one pass that has no
+// branch per index (the least and the greatest decide), and reports the
+// first bad one, in order, as an access would.
+template <IndexType I>
+constexpr void checkAll(const Bounds& whole, std::span<const I> indexes, std::source_location where) noexcept {
+  if (indexes.empty()) {
+    return;
+  }
+  auto least = integerValue(indexes.front());
+  auto greatest = least;
+  for (const I index : indexes) {
+    const auto value = integerValue(index);
+    least = value < least ? value : least;
+    greatest = value > greatest ? value : greatest;
+  }
+  if (whole.contains(LocatedIndex(least)) && whole.contains(LocatedIndex(greatest))) [[likely]] {
+    return;
+  }
+  for (const I index : indexes) {
+    static_cast<void>(whole.offsetOf<OnViolation::exit>(LocatedIndex(index, where)));
+  }
 }
 
 }  // namespace bounded_array::detail
