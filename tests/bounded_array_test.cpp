@@ -703,6 +703,20 @@ TEST_F(Cleanup, AThrowingCopyLeavesTheSourceAndTheTargetAsTheyWere) {
   EXPECT_EQ(Tracked::owned, 0);
 }
 
+TEST_F(Cleanup, AThrowingCopyOfGivenValuesLeavesNothingBehind) {
+  {
+    const std::vector<Tracked> values(6);
+    Tracked::constructionsLeft = 3;
+    EXPECT_THROW((BasicBoundedArray<Tracked>(-1, values)), std::runtime_error);
+    Tracked::constructionsLeft = 2;
+    EXPECT_THROW((BasicBoundedArray<Tracked>(0, 4, values.front())), std::runtime_error);
+    EXPECT_EQ(Tracked::live, 6);
+    EXPECT_EQ(Tracked::owned, 6);
+  }
+  EXPECT_EQ(Tracked::live, 0);
+  EXPECT_EQ(Tracked::owned, 0);
+}
+
 // Last in the file, since it renames the file for everything after it.
 TEST(BadIndex, ControlBytesInTheFileNameAreEscaped) {
   BoundedArray a(3);

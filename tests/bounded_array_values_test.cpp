@@ -1,0 +1,163 @@
+// Arrays made from values, and arrays and views printed.
+#include <bounded_array>
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <forward_list>
+#include <iomanip>
+#include <iterator>
+#include <list>
+#include <ranges>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+#include <version>
+
+#if defined(__cpp_lib_format)
+#include <format>
+#endif
+
+namespace {
+
+using bounded_array::BasicBoundedArray;
+using bounded_array::BasicBoundedSpan;
+using bounded_array::BoundedArray;
+using bounded_array::BoundedSpan;
+
+// No default constructor: made only from values.
+struct Label {
+  explicit Label(std::string value) : text(std::move(value)) {}
+  std::string text;
+  bool operator==(const Label&) const = default;
+};
+static_assert(!std::is_default_constructible_v<Label>);
+static_assert(!std::is_constructible_v<BasicBoundedArray<Label>, int, int>);
+
+// The element type deduced from the values.
+static_assert(std::same_as<decltype(BasicBoundedArray(-2, {1.5, 2.5})), BasicBoundedArray<double>>);
+static_assert(std::same_as<decltype(BasicBoundedArray(0, 3, 'x')), BasicBoundedArray<char>>);
+static_assert(std::same_as<decltype(BasicBoundedArray(1, std::declval<const std::vector<long>&>())),
+                           BasicBoundedArray<long>>);
+static_assert(std::same_as<decltype(BasicBoundedArray(1, std::declval<BoundedSpan>())), BoundedArray>);
+
+template <class T>
+std::vector<std::pair<int, T>> indexed(const BasicBoundedArray<T>& a) {
+  std::vector<std::pair<int, T>> pairs;
+  for (const int i : a.indexes()) {
+    pairs.emplace_back(i, a[i]);
+  }
+  return pairs;
+}
+
+TEST(FromValues, AFillValueOverARange) {
+  EXPECT_EQ(indexed(BoundedArray(-2, 1, 9)), (std::vector<std::pair<int, int>>{{-2, 9}, {-1, 9}, {0, 9}}));
+  EXPECT_TRUE(BoundedArray(4, 1, 9).empty()) << "a reversed range is empty, as for (lower, upper)";
+  EXPECT_EQ(BoundedArray(4, 1, 9).lower(), 4);
+  const BasicBoundedArray<Label> labels(5, 7, Label("x"));
+  EXPECT_EQ(labels[6], Label("x"));
+}
+
+TEST(FromValues, ABracedListStartsAtTheLowerBound) {
+  const BoundedArray a(-2, {7, 0, 54});
+  EXPECT_EQ(a.lower(), -2);
+  EXPECT_EQ(a.upper(), 1);
+  EXPECT_EQ(indexed(a), (std::vector<std::pair<int, int>>{{-2, 7}, {-1, 0}, {0, 54}}));
+  EXPECT_EQ(BoundedArray(3, {}).lower(), 3);
+  EXPECT_TRUE(BoundedArray(3, {}).empty());
+  const BasicBoundedArray<Label> labels(INT_MAX - 2, {Label("a"), Label("b")});
+  EXPECT_EQ(labels.back(), Label("b"));
+  EXPECT_EQ(labels.upper(), INT_MAX);
+}
+
+TEST(FromValues, AnyInputRangeIsCopiedInOrder) {
+  const std::vector<std::pair<int, int>> expected{{10, 4}, {11, 5}, {12, 6}};
+  EXPECT_EQ(indexed(BoundedArray(10, std::vector<int>{4, 5, 6})), expected);
+  EXPECT_EQ(indexed(BoundedArray(10, std::list<short>{4, 5, 6})), expected);
+  EXPECT_EQ(indexed(BoundedArray(10, std::forward_list<int>{4, 5, 6})), expected) << "forward, not sized";
+  EXPECT_EQ(indexed(BoundedArray(10, std::views::iota(1, 10) | std::views::filter([](int v) { return v > 3; }) |
+                                        std::views::take(3))),
+            expected);
+  std::istringstream text("4 5 6");
+  EXPECT_EQ(indexed(BoundedArray(10, std::ranges::subrange(std::istream_iterator<int>(text),
+                                                           std::istream_iterator<int>()))),
+            expected)
+      << "a single pass";
+
+  BoundedArray source(-2, {1, 2, 3, 4});
+  const BoundedArray copied(source.lower(), source.section(-1, 1));
+  EXPECT_EQ(indexed(copied), (std::vector<std::pair<int, int>>{{-2, 2}, {-1, 3}}));
+  const std::vector<std::string> words{"one", "two"};
+  EXPECT_EQ(BasicBoundedArray<Label>(0, words)[1], Label("two"));
+}
+
+TEST(FromValues, TooManyValuesForTheIntRangeAreRefused) {
+  try {
+    const BoundedArray a(INT_MAX - 1, {1, 2});
+    ADD_FAILURE() << "made over [" << a.lower() << ", " << a.upper() << ")";
+  } catch (const std::length_error& error) {
+    EXPECT_STREQ(error.what(), "BoundedArray upper bound 2147483648 does not fit in int");
+  }
+  EXPECT_THROW((BoundedArray(-(std::int64_t{1} << 40), std::vector<int>{1})), std::length_error);
+  EXPECT_THROW((BoundedArray(0, std::uint64_t{1} << 40, 5)), std::length_error);
+}
+
+TEST(FillFrontBack, ReachTheEndsAndEveryElement) {
+  BoundedArray a(-2, 3);
+  a.fill(4);
+  a.front() = 1;
+  a.back() = 9;
+  EXPECT_EQ(indexed(a), (std::vector<std::pair<int, int>>{{-2, 1}, {-1, 4}, {0, 4}, {1, 4}, {2, 9}}));
+  EXPECT_EQ(std::as_const(a).front(), 1);
+  EXPECT_EQ(std::as_const(a).back(), 9);
+  EXPECT_EXIT((void)BoundedArray(5, 5).front(), testing::ExitedWithCode(1),
+              "bounded_array_values_test.cpp:[0-9]+: BoundedArray index 5 is outside its range \\[5, 5\\)\n$");
+  const BoundedArray empty;
+  EXPECT_EXIT((void)empty.back(), testing::ExitedWithCode(1),
+              "index 0 is outside its range \\[0, 0\\)\n$");
+}
+
+// Printing: what each form writes, by stream and by std::format.
+template <class Printable>
+std::string streamed(const Printable& printable) {
+  std::ostringstream out;
+  out << printable;
+  return out.str();
+}
+
+TEST(Printing, WritesTheRangeThenTheElements) {
+  BoundedArray a(-2, {7, 0, 54, 0, 15, 0, 8, 0});
+  EXPECT_EQ(streamed(a), "[-2, 6): {7, 0, 54, 0, 15, 0, 8, 0}");
+  EXPECT_EQ(streamed(std::as_const(a).section(0, 3)), "[0, 3): {54, 0, 15}");
+  EXPECT_EQ(streamed(a.section(4, 4)), "[4, 4): {}");
+  EXPECT_EQ(streamed(BoundedArray()), "[0, 0): {}");
+  EXPECT_EQ(streamed(BasicBoundedArray(INT_MIN, {0.5, -1.25})), "[-2147483648, -2147483646): {0.5, -1.25}");
+  const std::vector<std::string> words{"a b", ""};
+  EXPECT_EQ(streamed(BasicBoundedSpan(1, words)), "[1, 3): {a b, }");
+}
+
+TEST(Printing, TheStreamsSettingsApplyToEachElementNotToTheBounds) {
+  const BoundedArray a(-2, {255, 0, 16});
+  std::ostringstream out;
+  out << std::hex << std::setw(4) << std::setfill('.') << a << '|' << 10;
+  EXPECT_EQ(out.str(), "[-2, 1): {..ff, ...0, ..10}|a") << "the width is used up, the other settings kept";
+  std::wostringstream wide;
+  wide << a;
+  EXPECT_EQ(wide.str(), L"[-2, 1): {255, 0, 16}");
+}
+
+#if defined(__cpp_lib_format)
+TEST(Printing, FormatWritesWhatTheStreamWrites) {
+  BoundedArray a(-2, {7, 0, 54});
+  EXPECT_EQ(std::format("{}", a), streamed(a));
+  EXPECT_EQ(std::format("{}", a.section(-1, 1)), "[-1, 1): {0, 54}");
+  EXPECT_EQ(std::format("{:>3}|{:x}", a, BoundedArray(0, {255})), "[-2, 1): {  7,   0,  54}|[0, 1): {ff}");
+  EXPECT_EQ(std::format("{}", BoundedArray()), "[0, 0): {}");
+  EXPECT_EQ(std::format(L"{}", a), L"[-2, 1): {7, 0, 54}");
+}
+#endif
+
+}  // namespace
