@@ -106,6 +106,9 @@ TEST(Views, EqualWhenBoundsAndElementsAreEqual) {
   std::vector<int> v{1, 2};
   EXPECT_TRUE(a.section(-2, 0) == BoundedSpan(-2, v));
   EXPECT_TRUE(ConstSpan(a) == a);
+  EXPECT_TRUE(std::as_const(a) == a.section(-2, 3));
+  const std::vector<long> wider{1, 2};
+  EXPECT_TRUE(a.section(-2, 0) == BasicBoundedSpan(-2, wider)) << "elements compared as values";
   EXPECT_FALSE(a.section(-2, 0) == a.section(1, 3)) << "equal elements under other indexes";
   EXPECT_TRUE(a.section(-2, 0) == a.section(1, 3).reindexed(-2));
   EXPECT_FALSE(a.section(0, 0) == a.section(1, 1)) << "empty views over other ranges";

@@ -129,7 +129,7 @@ endif()
 # clang's lifetime analysis: a reference, span or iterator into a temporary
 # array draws -Wdangling; into a named array, nothing.
 if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-  foreach(case element span begin subscript const_at)
+  foreach(case element span begin subscript const_at view section reindexed)
     set(dangling ${consumer_cxx} -std=c++20 -fsyntax-only -Wall -Wextra -Werror -DCASE=CASE_${case}
                  ${consumers}/dangling.cpp)
     consumer_compile(NAME consumer_dangling_${case}_of_temporary_warns EXPECT failure

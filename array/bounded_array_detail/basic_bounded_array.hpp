@@ -307,14 +307,6 @@ class BOUNDED_ARRAY_OWNER(T) BasicBoundedArray {
   }
   friend constexpr void swap(BasicBoundedArray& a, BasicBoundedArray& b) noexcept { a.swap(b); }
 
-  // Equal when the bounds are equal and so is every pair of elements at the
-  // same index: equal elements over different ranges are not equal. O(size()).
-  [[nodiscard]] friend constexpr bool operator==(const BasicBoundedArray& a, const BasicBoundedArray& b)
-    requires std::equality_comparable<T>
-  {
-    return a.bounds == b.bounds && std::equal(a.begin(), a.end(), b.begin());
-  }
-
  private:
   template <detail::ArithmeticOrEnum L, detail::ArithmeticOrEnum U>
   [[nodiscard]] static constexpr detail::Bounds boundsOver(L lower, U upper) {
@@ -381,6 +373,30 @@ using BoundedArray = BasicBoundedArray<int>;
 
 template <class L, std::ranges::input_range R>
 BasicBoundedArray(L, R&&) -> BasicBoundedArray<std::ranges::range_value_t<R>>;
+
+namespace detail {
+
+template <class A>
+struct IsBounded : std::false_type {};
+template <class T>
+struct IsBounded<BasicBoundedArray<T>> : std::true_type {};
+template <class T>
+struct IsBounded<BasicBoundedSpan<T>> : std::true_type {};
+
+// An array or a view.
+template <class A>
+concept Bounded = IsBounded<A>::value;
+
+}  // namespace detail
+
+// Equal when the bounds are equal and so is every pair of elements at the
+// same index, for arrays and views alike: equal elements over different
+// ranges are not equal. O(size()).
+template <detail::Bounded A, detail::Bounded B>
+  requires std::equality_comparable_with<const std::ranges::range_value_t<A>&, const std::ranges::range_value_t<B>&>
+[[nodiscard]] constexpr bool operator==(const A& a, const B& b) {
+  return a.lower() == b.lower() && a.upper() == b.upper() && std::equal(a.begin(), a.end(), b.begin());
+}
 
 }  // namespace bounded_array
 

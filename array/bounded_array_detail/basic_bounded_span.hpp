@@ -165,14 +165,6 @@ class BOUNDED_ARRAY_POINTER(T) BasicBoundedSpan {
   [[nodiscard]] constexpr reverse_iterator rbegin() const noexcept { return reverse_iterator(end()); }
   [[nodiscard]] constexpr reverse_iterator rend() const noexcept { return reverse_iterator(begin()); }
 
-  // Equal when the bounds are equal and so is every pair of elements at the
-  // same index, as for arrays. O(size()).
-  [[nodiscard]] friend constexpr bool operator==(BasicBoundedSpan a, BasicBoundedSpan b)
-    requires std::equality_comparable<T>
-  {
-    return a.bounds == b.bounds && std::equal(a.begin(), a.end(), b.begin());
-  }
-
  private:
   template <class>
   friend class BasicBoundedSpan;

@@ -1,5 +1,5 @@
 // Compiled by clang with -DCASE=CASE_name: each case keeps a reference, a
-// span or an iterator into the array that make() returns, a temporary that
+// span, an iterator or a view into the array that make() returns, a temporary that
 // is gone at the end of the statement, and clang must warn that it
 // dangles. With -DNAMED the same code reads from a named array, which lives
 // long enough, and must compile without a warning.
@@ -12,6 +12,9 @@
 #define CASE_begin 3
 #define CASE_subscript 4
 #define CASE_const_at 5
+#define CASE_view 6
+#define CASE_section 7
+#define CASE_reindexed 8
 
 bounded_array::BoundedArray make();
 const bounded_array::BoundedArray makeConst();
@@ -42,6 +45,15 @@ int use() {
 #elif CASE == CASE_const_at
   const int& r = CONST_SOURCE.at(0);
   return r;
+#elif CASE == CASE_view
+  const bounded_array::BasicBoundedSpan<const int> v = CONST_SOURCE;
+  return v.front();
+#elif CASE == CASE_section
+  const bounded_array::BoundedSpan v = SOURCE.section(0, 1);
+  return v[0];
+#elif CASE == CASE_reindexed
+  const auto v = CONST_SOURCE.reindexed(5);
+  return v[5];
 #else
 #error "CASE must name one of the cases above"
 #endif

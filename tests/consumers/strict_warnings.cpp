@@ -6,22 +6,32 @@
 // that the optimiser keeps the code it warns about.
 #include <bounded_array>
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <initializer_list>
 #include <iterator>
+#include <list>
 #include <numeric>
+#include <sstream>
 #include <ranges>
 #include <span>
 #include <string>
 #include <type_traits>
 #include <utility>
+#include <vector>
+#include <version>
+#if defined(__cpp_lib_format)
+#include <format>
+#endif
 
 namespace {
 
 using bounded_array::BasicBoundedArray;
+using bounded_array::BasicBoundedSpan;
 using bounded_array::BoundedArray;
+using bounded_array::BoundedSpan;
 using bounded_array::IndexError;
 using bounded_array::IndexType;
 using bounded_array::IndexValue;
@@ -188,10 +198,65 @@ std::size_t reportEveryWay(int n) {
   return total;
 }
 
+// Every operation of a view of `T`, through a view of const elements as a
+// function that takes one sees it.
+template <class T>
+std::size_t readView(BasicBoundedSpan<const T> view, int n) {
+  std::size_t total = view.size() + static_cast<std::size_t>(view.upper() - view.lower()) + (view.empty() ? 1U : 0U);
+  for (const int i : view.indexes()) {
+    total += &view[i] == &view.element(static_cast<long>(i)) && &view.at(static_cast<std::size_t>(i)) == &view[i] ? 1U
+                                                                                                                  : 0U;
+  }
+  const BasicBoundedSpan<const T> part = view.section(n, static_cast<unsigned>(n) + 1U);
+  total += part.contains(n) && !part.contains(std::int64_t{1} << 40) ? 1U : 0U;
+  total += &part.front() == &part.back() ? 1U : 0U;
+  total += view.reindexed(static_cast<short>(n)).size() + view.span().size() +
+           static_cast<std::size_t>(std::distance(view.rbegin(), view.rend())) + (view.data() == nullptr ? 1U : 0U);
+  for (const T& element : view) {
+    total += &element == view.begin() ? 1U : 0U;
+  }
+  std::vector<T> picked;
+  const std::vector<std::int8_t> indexes{static_cast<std::int8_t>(n)};
+  view.gather(indexes, std::back_inserter(picked));
+  total += picked.size() + (part == view.section(n, n + 1) ? 1U : 0U);
+  return total;
+}
+
+std::size_t viewEveryWay(int n) {
+  BoundedArray a(-n, {n, n + 1, n + 2});
+  const BoundedArray& c = a;
+  std::vector<int> memory(static_cast<std::size_t>(n) + 2U);
+  const BoundedSpan wrapped(n, memory);
+  const BoundedSpan ofArray = a;
+  wrapped.fill(n);
+  ofArray.section(-n, 1 - n).front() = n;
+  a.section(-n, 1 - n).back() += n;
+  a.fill(n);
+  a.front() += a.back();
+  std::array<int, 1> out{};
+  c.gather(std::array<long, 1>{-n}, out.begin());
+
+  const BasicBoundedArray filled(-n, n, 1.5);
+  const BasicBoundedArray<std::string> words(n, {std::string("a"), std::string("b")});
+  const BoundedArray fromList(n, std::list<short>{1, 2});
+  const BoundedArray fromView(n, c.section(-n, 1 - n));
+  std::ostringstream printed;
+  printed << a << c.section(-n, -n) << wrapped << filled << words;
+#if defined(__cpp_lib_format)
+  const std::string formatted = std::format("{} {:>3} {}", a, c.section(-n, -n), wrapped);
+#else
+  const std::string formatted = printed.str();
+#endif
+  return readView<int>(a, n) + readView<int>(c, n) + readView<int>(wrapped, n) + readView<double>(filled, n) +
+         readView<std::string>(words, n) + fromList.size() + fromView.size() + printed.str().size() +
+         formatted.size() + static_cast<std::size_t>(out[0]) + (c == ofArray ? 1U : 0U) +
+         static_cast<std::size_t>(c.front() + c.back());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   (void)argv;
-  const std::size_t total = buildEveryWay(argc) + classElements(argc) + reportEveryWay(argc);
+  const std::size_t total = buildEveryWay(argc) + classElements(argc) + reportEveryWay(argc) + viewEveryWay(argc);
   return total % 2 == 0 ? EXIT_SUCCESS : EXIT_FAILURE;
 }
