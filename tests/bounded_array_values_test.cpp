@@ -40,8 +40,8 @@ static_assert(!std::is_constructible_v<BasicBoundedArray<Label>, int, int>);
 // The element type deduced from the values.
 static_assert(std::same_as<decltype(BasicBoundedArray(-2, {1.5, 2.5})), BasicBoundedArray<double>>);
 static_assert(std::same_as<decltype(BasicBoundedArray(0, 3, 'x')), BasicBoundedArray<char>>);
-static_assert(std::same_as<decltype(BasicBoundedArray(1, std::declval<const std::vector<long>&>())),
-                           BasicBoundedArray<long>>);
+static_assert(
+    std::same_as<decltype(BasicBoundedArray(1, std::declval<const std::vector<long>&>())), BasicBoundedArray<long>>);
 static_assert(std::same_as<decltype(BasicBoundedArray(1, std::declval<BoundedSpan>())), BoundedArray>);
 
 template <class T>
@@ -78,13 +78,13 @@ TEST(FromValues, AnyInputRangeIsCopiedInOrder) {
   EXPECT_EQ(indexed(BoundedArray(10, std::vector<int>{4, 5, 6})), expected);
   EXPECT_EQ(indexed(BoundedArray(10, std::list<short>{4, 5, 6})), expected);
   EXPECT_EQ(indexed(BoundedArray(10, std::forward_list<int>{4, 5, 6})), expected) << "forward, not sized";
-  EXPECT_EQ(indexed(BoundedArray(10, std::views::iota(1, 10) | std::views::filter([](int v) { return v > 3; }) |
-                                        std::views::take(3))),
+  EXPECT_EQ(indexed(BoundedArray(
+                10, std::views::iota(1, 10) | std::views::filter([](int v) { return v > 3; }) | std::views::take(3))),
             expected);
   std::istringstream text("4 5 6");
-  EXPECT_EQ(indexed(BoundedArray(10, std::ranges::subrange(std::istream_iterator<int>(text),
-                                                           std::istream_iterator<int>()))),
-            expected)
+  EXPECT_EQ(
+      indexed(BoundedArray(10, std::ranges::subrange(std::istream_iterator<int>(text), std::istream_iterator<int>()))),
+      expected)
       << "a single pass";
 
   BoundedArray source(-2, {1, 2, 3, 4});
@@ -116,8 +116,7 @@ TEST(FillFrontBack, ReachTheEndsAndEveryElement) {
   EXPECT_EXIT((void)BoundedArray(5, 5).front(), testing::ExitedWithCode(1),
               "bounded_array_values_test.cpp:[0-9]+: BoundedArray index 5 is outside its range \\[5, 5\\)\n$");
   const BoundedArray empty;
-  EXPECT_EXIT((void)empty.back(), testing::ExitedWithCode(1),
-              "index 0 is outside its range \\[0, 0\\)\n$");
+  EXPECT_EXIT((void)empty.back(), testing::ExitedWithCode(1), "index 0 is outside its range \\[0, 0\\)\n$");
 }
 
 // Printing: what each form writes, by stream and by std::format.

@@ -41,8 +41,8 @@ static_assert(std::is_convertible_v<BoundedSpan, ConstSpan> && !std::is_converti
 static_assert(!std::is_convertible_v<BasicBoundedArray<long>&, BasicBoundedSpan<const int>>);
 
 // The class template argument from what is viewed.
-static_assert(std::same_as<decltype(BasicBoundedSpan(-1, std::declval<std::vector<double>&>())),
-                           BasicBoundedSpan<double>>);
+static_assert(
+    std::same_as<decltype(BasicBoundedSpan(-1, std::declval<std::vector<double>&>())), BasicBoundedSpan<double>>);
 static_assert(std::same_as<decltype(BasicBoundedSpan(0, std::declval<const std::vector<int>&>())), ConstSpan>);
 static_assert(std::same_as<decltype(BasicBoundedSpan(std::declval<const BoundedArray&>())), ConstSpan>);
 static_assert(std::same_as<decltype(std::declval<const BoundedArray&>().section(0, 1)), ConstSpan>);
@@ -79,10 +79,10 @@ TEST(Views, AnArrayASectionAndWrappedMemoryKeepTheirIndexes) {
   EXPECT_EQ(look(BoundedSpan(1, fixed)), (Seen{1, 3, {{1, 9}, {2, 8}}}));
   EXPECT_EQ(look(BoundedSpan(-1, plain)), (Seen{-1, 1, {{-1, 5}, {0, 6}}}));
   EXPECT_EQ(look(a.section(1, 3).reindexed(-10)), (Seen{-10, -8, {{-10, 0}, {-9, 15}}}));
-  EXPECT_EQ(look(BoundedSpan(INT_MAX - 3, v)), (Seen{INT_MAX - 3, INT_MAX, {{INT_MAX - 3, 1}, {INT_MAX - 2, 2},
-                                                                             {INT_MAX - 1, 3}}}));
-  EXPECT_EQ(look(BoundedSpan(INT_MIN, v).section(INT_MIN + 1, INT_MIN + 2)), (Seen{INT_MIN + 1, INT_MIN + 2,
-                                                                                 {{INT_MIN + 1, 2}}}));
+  EXPECT_EQ(look(BoundedSpan(INT_MAX - 3, v)),
+            (Seen{INT_MAX - 3, INT_MAX, {{INT_MAX - 3, 1}, {INT_MAX - 2, 2}, {INT_MAX - 1, 3}}}));
+  EXPECT_EQ(look(BoundedSpan(INT_MIN, v).section(INT_MIN + 1, INT_MIN + 2)),
+            (Seen{INT_MIN + 1, INT_MIN + 2, {{INT_MIN + 1, 2}}}));
   EXPECT_EQ(look(ConstSpan()), (Seen{0, 0, {}}));
 }
 
@@ -123,8 +123,7 @@ TEST(Views, ABadIndexThroughAViewIsReportedAsForTheArray) {
   EXPECT_EXIT((void)part.element(std::int64_t{1} << 40), testing::ExitedWithCode(1),
               "index 1099511627776 is outside its range \\[0, 3\\)\n$");
   EXPECT_EXIT((void)ConstSpan().front(), testing::ExitedWithCode(1), "index 0 is outside its range \\[0, 0\\)\n$");
-  EXPECT_EXIT((void)a.section(4, 4).back(), testing::ExitedWithCode(1),
-              "index 4 is outside its range \\[4, 4\\)\n$");
+  EXPECT_EXIT((void)a.section(4, 4).back(), testing::ExitedWithCode(1), "index 4 is outside its range \\[4, 4\\)\n$");
   try {
     (void)part.at(5);
     ADD_FAILURE() << "at(5) returned";
@@ -187,8 +186,7 @@ TEST_P(BadSections, EndTheProcessWithALineNamingBothRanges) {
 INSTANTIATE_TEST_SUITE_P(Table, BadSections,
                          testing::Values(std::pair{-3, 2}, std::pair{0, 7}, std::pair{-3, 7}, std::pair{6, 7},
                                          std::pair{-5, -3}, std::pair{std::int64_t{INT_MIN} - 1, 0},
-                                         std::pair{0, std::int64_t{INT_MAX} + 1},
-                                         std::pair{std::int64_t{1} << 40, 0}));
+                                         std::pair{0, std::int64_t{INT_MAX} + 1}, std::pair{std::int64_t{1} << 40, 0}));
 
 TEST(Views, ASectionOfASectionIsCheckedAgainstIt) {
   BoundedArray a(-2, 6);
@@ -211,7 +209,8 @@ TEST(Views, BoundsThatDoNotFitInIntAreRefused) {
             "BoundedArray upper bound 2147483648 does not fit in int");
   EXPECT_EQ(message([&] { return BoundedSpan(std::int64_t{INT_MIN} - 1, three); }),
             "BoundedArray lower bound -2147483649 does not fit in int");
-  EXPECT_EQ(message([&] { return a.reindexed(INT_MAX - 1); }), "BoundedArray upper bound 2147483648 does not fit in int");
+  EXPECT_EQ(message([&] { return a.reindexed(INT_MAX - 1); }),
+            "BoundedArray upper bound 2147483648 does not fit in int");
   EXPECT_EQ(message([&] { return a.reindexed(INT_MAX - 2).reindexed(INT_MIN); }), "nothing thrown");
 }
 

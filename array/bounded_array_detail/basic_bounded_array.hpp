@@ -70,9 +70,8 @@ class BOUNDED_ARRAY_OWNER(T) BasicBoundedArray {
   template <detail::ArithmeticOrEnum C>
     requires std::default_initializable<T>
   constexpr explicit BasicBoundedArray(C count)
-      : BasicBoundedArray(detail::Bounds::over(0, detail::intBound(count, "count")), [](T* slot) {
-          std::construct_at(slot);
-        }) {}
+      : BasicBoundedArray(detail::Bounds::over(0, detail::intBound(count, "count")),
+                          [](T* slot) { std::construct_at(slot); }) {}
 
   // An array over [lower, upper); empty over [lower, lower) when upper <= lower.
   template <detail::ArithmeticOrEnum L, detail::ArithmeticOrEnum U>
@@ -98,6 +97,7 @@ class BOUNDED_ARRAY_OWNER(T) BasicBoundedArray {
   // into a buffer.
   template <detail::ArithmeticOrEnum L, std::ranges::input_range R>
     requires std::constructible_from<T, std::ranges::range_reference_t<R>>
+  // NOLINTNEXTLINE(cppcoreguidelines-missing-std-forward): the elements are read, whatever the range's category
   constexpr BasicBoundedArray(L lower, R&& values) {
     const int first = detail::intBound(lower, "lower bound");
     if constexpr (std::ranges::forward_range<R> || std::ranges::sized_range<R>) {
@@ -213,14 +213,14 @@ class BOUNDED_ARRAY_OWNER(T) BasicBoundedArray {
   // in Fortran and Ada, provided first is a value of int. O(1).
   template <detail::ArithmeticOrEnum F, detail::ArithmeticOrEnum L>
   [[nodiscard]] constexpr BasicBoundedSpan<T> section(
-      F first, L last, std::source_location caller = std::source_location::current()) noexcept
-      BOUNDED_ARRAY_LIFETIMEBOUND {
+      F first, L last,
+      std::source_location caller = std::source_location::current()) noexcept BOUNDED_ARRAY_LIFETIMEBOUND {
     return view().section(first, last, caller);
   }
   template <detail::ArithmeticOrEnum F, detail::ArithmeticOrEnum L>
   [[nodiscard]] constexpr BasicBoundedSpan<const T> section(
-      F first, L last, std::source_location caller = std::source_location::current()) const noexcept
-      BOUNDED_ARRAY_LIFETIMEBOUND {
+      F first, L last,
+      std::source_location caller = std::source_location::current()) const noexcept BOUNDED_ARRAY_LIFETIMEBOUND {
     return view().section(first, last, caller);
   }
 
@@ -246,6 +246,7 @@ class BOUNDED_ARRAY_OWNER(T) BasicBoundedArray {
   // before anything is written; see BasicBoundedSpan::gather().
   template <std::ranges::contiguous_range R, std::output_iterator<const T&> Out>
     requires IndexType<std::ranges::range_value_t<R>>
+  // NOLINTNEXTLINE(modernize-use-nodiscard): as with std::copy, the end is there for a caller who wants it
   constexpr Out gather(const R& indexes, Out out, std::source_location caller = std::source_location::current()) const {
     return view().gather(indexes, out, caller);
   }

@@ -6,8 +6,8 @@
 #include <concepts>
 #include <cstddef>
 #include <functional>
-#include <memory>
 #include <iterator>
+#include <memory>
 #include <ranges>
 #include <source_location>
 #include <span>
@@ -79,8 +79,8 @@ class BOUNDED_ARRAY_POINTER(T) BasicBoundedSpan {
   // Access as an array's: element(index) and view[index] end the process on
   // a bad index (see <bounded_array>), at(index) throws IndexError. O(1).
   template <detail::ArithmeticOrEnum I>
-  [[nodiscard]] constexpr T& element(I index, std::source_location caller = std::source_location::current()) const
-      noexcept {
+  [[nodiscard]] constexpr T& element(I index,
+                                     std::source_location caller = std::source_location::current()) const noexcept {
     return elements[bounds.offsetOf<detail::OnViolation::exit>(LocatedIndex(index, caller))];
   }
   [[nodiscard]] constexpr T& operator[](LocatedIndex index) const noexcept {
@@ -101,9 +101,8 @@ class BOUNDED_ARRAY_POINTER(T) BasicBoundedSpan {
   // The elements over [first, last), keeping their indexes; see
   // BasicBoundedArray::section().
   template <detail::ArithmeticOrEnum F, detail::ArithmeticOrEnum L>
-  [[nodiscard]] constexpr BasicBoundedSpan section(F first, L last,
-                                                   std::source_location caller = std::source_location::current()) const
-      noexcept {
+  [[nodiscard]] constexpr BasicBoundedSpan section(
+      F first, L last, std::source_location caller = std::source_location::current()) const noexcept {
     const detail::Section part = detail::sectionOf(bounds, LocatedIndex(first, caller), LocatedIndex(last, caller));
     return BasicBoundedSpan(part.bounds, elements + part.offset);
   }
@@ -121,6 +120,7 @@ class BOUNDED_ARRAY_POINTER(T) BasicBoundedSpan {
   // written. The form for a list of indexes. O(indexes.size()).
   template <std::ranges::contiguous_range R, std::output_iterator<const T&> Out>
     requires IndexType<std::ranges::range_value_t<R>>
+  // NOLINTNEXTLINE(modernize-use-nodiscard): as with std::copy, the end is there for a caller who wants it
   constexpr Out gather(const R& indexes, Out out, std::source_location caller = std::source_location::current()) const {
     using I = std::ranges::range_value_t<R>;
     const std::span<const I> list(std::ranges::data(indexes), std::ranges::size(indexes));
@@ -186,7 +186,7 @@ class BOUNDED_ARRAY_POINTER(T) BasicBoundedSpan {
       const auto* const writtenEnd = static_cast<const void*>(std::to_address(out) + indexes.size());
       const auto* const read = static_cast<const void*>(indexes.data());
       const auto* const readEnd = static_cast<const void*>(indexes.data() + indexes.size());
-      const std::less<const void*> before;
+      const std::less<> before;
       return !before(written, readEnd) || !before(read, writtenEnd);
     } else {
       return false;

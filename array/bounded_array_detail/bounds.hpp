@@ -38,8 +38,7 @@ struct Bounds {
     const auto room = static_cast<std::uint64_t>(std::int64_t{INT_MAX} - lower);
     if (count > room) [[unlikely]] {
       // Exact, in unsigned arithmetic: the sum is positive here.
-      boundOutOfRange(IndexValue{false, std::uint64_t{count} + static_cast<std::uint64_t>(lower)},
-                      "upper bound");
+      boundOutOfRange(IndexValue{false, std::uint64_t{count} + static_cast<std::uint64_t>(lower)}, "upper bound");
     }
     return over(lower, static_cast<int>(lower + static_cast<std::int64_t>(count)));
   }
@@ -53,7 +52,7 @@ struct Bounds {
   [[nodiscard]] constexpr bool contains(LocatedIndex index) const noexcept {
     return index.fitsInInt() && lower() <= index.narrow() && index.narrow() < upper();
   }
-  [[nodiscard]] constexpr IndexView indexes() const noexcept { return IndexView(lower(), upper()); }
+  [[nodiscard]] constexpr IndexView indexes() const noexcept { return {lower(), upper()}; }
 
   // The offset of `index` from lower(), or what `onViolation` says for a bad one.
   template <OnViolation onViolation>
@@ -75,7 +74,7 @@ struct Bounds {
 
 struct Section {
   Bounds bounds;
-  std::size_t offset;  // of the section's first element from the whole's first
+  std::size_t offset = 0;  // of the section's first element from the whole's first
 };
 
 // The section [first, last) of `whole`, or [first, first) when last <=
@@ -84,8 +83,9 @@ struct Section {
 // other is reported as a bad section.
 [[nodiscard]] constexpr Section sectionOf(const Bounds& whole, LocatedIndex first, LocatedIndex last) noexcept {
   const bool empty = last.value() <= first.value();
-  const bool inside = first.fitsInInt() && (empty || (last.fitsInInt() && whole.lower() <= first.narrow() &&
-                                                      last.narrow() <= whole.upper()));
+  const bool inside =
+      first.fitsInInt() &&
+      (empty || (last.fitsInInt() && whole.lower() <= first.narrow() && last.narrow() <= whole.upper()));
   if (!inside) [[unlikely]] {
     sectionOutOfRange(first.value(), last.value(), whole.lower(), whole.upper(), first.where());
   }

@@ -246,8 +246,8 @@ template <class Index>  // int or IndexValue
 }
 
 // The exit for a section [first, last) not inside [lower, upper).
-[[noreturn]] [[gnu::cold]] [[gnu::noinline]] inline void sectionOutOfRange(IndexValue first, IndexValue last,
-                                                                           int lower, int upper,
+[[noreturn]] [[gnu::cold]] [[gnu::noinline]] inline void sectionOutOfRange(IndexValue first, IndexValue last, int lower,
+                                                                           int upper,
                                                                            std::source_location where) noexcept {
   reportViolation(Violation{first, lower, upper, where, last});
 }

@@ -14,9 +14,9 @@
 #include <iterator>
 #include <list>
 #include <numeric>
-#include <sstream>
 #include <ranges>
 #include <span>
+#include <sstream>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -204,8 +204,8 @@ template <class T>
 std::size_t readView(BasicBoundedSpan<const T> view, int n) {
   std::size_t total = view.size() + static_cast<std::size_t>(view.upper() - view.lower()) + (view.empty() ? 1U : 0U);
   for (const int i : view.indexes()) {
-    total += &view[i] == &view.element(static_cast<long>(i)) && &view.at(static_cast<std::size_t>(i)) == &view[i] ? 1U
-                                                                                                                  : 0U;
+    total +=
+        &view[i] == &view.element(static_cast<long>(i)) && &view.at(static_cast<std::size_t>(i)) == &view[i] ? 1U : 0U;
   }
   const BasicBoundedSpan<const T> part = view.section(n, static_cast<unsigned>(n) + 1U);
   total += part.contains(n) && !part.contains(std::int64_t{1} << 40) ? 1U : 0U;
@@ -248,9 +248,8 @@ std::size_t viewEveryWay(int n) {
   const std::string formatted = printed.str();
 #endif
   return readView<int>(a, n) + readView<int>(c, n) + readView<int>(wrapped, n) + readView<double>(filled, n) +
-         readView<std::string>(words, n) + fromList.size() + fromView.size() + printed.str().size() +
-         formatted.size() + static_cast<std::size_t>(out[0]) + (c == ofArray ? 1U : 0U) +
-         static_cast<std::size_t>(c.front() + c.back());
+         readView<std::string>(words, n) + fromList.size() + fromView.size() + printed.str().size() + formatted.size() +
+         static_cast<std::size_t>(out[0]) + (c == ofArray ? 1U : 0U) + static_cast<std::size_t>(c.front() + c.back());
 }
 
 }  // namespace
