@@ -17,6 +17,8 @@ install(FILES gdb/bounded_array_printers.py DESTINATION ${gdb_auto_load})
 target_compile_definitions(
   bounded_array INTERFACE
   $<INSTALL_INTERFACE:BOUNDED_ARRAY_GDB_SCRIPT=\"$<INSTALL_PREFIX>/${gdb_auto_load}/bounded_array_printers.py\">)
+# LLDB has no such section: its formatters are imported by hand.
+install(FILES lldb/bounded_array_formatters.py DESTINATION ${CMAKE_INSTALL_DATADIR}/lldb)
 install(EXPORT bounded_array_targets NAMESPACE bounded_array:: FILE bounded_array-targets.cmake
         DESTINATION ${package_dir})
 
