@@ -8,6 +8,17 @@ set(package_dir ${CMAKE_INSTALL_DATADIR}/cmake/bounded_array)
 install(TARGETS bounded_array EXPORT bounded_array_targets)
 install(FILES array/bounded_array DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 install(DIRECTORY array/bounded_array_detail DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+# GDB's pretty-printers. Every program built with the header names the
+# script by absolute path (bounded_array_detail/gdb_scripts.hpp), and the
+# installed package makes that path its own; under /usr it is in GDB's
+# auto-load safe-path from the start.
+set(gdb_auto_load ${CMAKE_INSTALL_DATADIR}/gdb/auto-load)
+install(FILES gdb/bounded_array_printers.py DESTINATION ${gdb_auto_load})
+target_compile_definitions(
+  bounded_array INTERFACE
+  $<INSTALL_INTERFACE:BOUNDED_ARRAY_GDB_SCRIPT=\"$<INSTALL_PREFIX>/${gdb_auto_load}/bounded_array_printers.py\">)
+# LLDB has no such section: its formatters are imported by hand.
+install(FILES lldb/bounded_array_formatters.py DESTINATION ${CMAKE_INSTALL_DATADIR}/lldb)
 install(EXPORT bounded_array_targets NAMESPACE bounded_array:: FILE bounded_array-targets.cmake
         DESTINATION ${package_dir})
 
