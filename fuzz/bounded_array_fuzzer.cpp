@@ -1,7 +1,7 @@
 // Random sequences of operations on a few arrays, each checked against a
 // plain model: bounds anywhere in the int range (with small extents), reads
 // and writes through element, the subscript and at, copies, moves,
-// assignments and swaps. Indexes of any width, valid or not, go through at(),
+// assignments and swaps, sections, reindexed views and gathers. Indexes of any width, valid or not, go through at(),
 // which must throw exactly for those outside the model's range, with the
 // facts of the model; element() and the subscript end the process on those,
 // which the death tests cover.
@@ -14,12 +14,15 @@
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <map>
 #include <utility>
+#include <vector>
 
 namespace {
 
 using bounded_array::BoundedArray;
+using bounded_array::BoundedSpan;
 using bounded_array::IndexError;
 using bounded_array::IndexValue;
 
@@ -70,9 +73,10 @@ bool modelContains(const Model& model, IndexValue index) {
          static_cast<std::int64_t>(index.magnitude) < upper;
 }
 
-// Reads `index` through at() and checks it against the model.
-template <class I>
-void probe(const BoundedArray& array, const Model& model, I index) {
+// Reads `index` through at() of an array or a view and checks it against
+// the model.
+template <class Array, class I>
+void probe(const Array& array, const Model& model, I index) {
   const IndexValue value = IndexValue::of(index);
   const bool inside = modelContains(model, value);
   require(array.contains(index) == inside);
@@ -88,7 +92,8 @@ void probe(const BoundedArray& array, const Model& model, I index) {
 }
 
 // An index near the model's range (or anywhere), of a type the input picks.
-void probeAny(FuzzedDataProvider& input, const BoundedArray& array, const Model& model) {
+template <class Array>
+void probeAny(FuzzedDataProvider& input, const Array& array, const Model& model) {
   const auto near = static_cast<std::int64_t>(model.lower) + input.ConsumeIntegralInRange<int>(-3, 70);
   switch (input.ConsumeIntegralInRange<int>(0, 4)) {
     case 0:
@@ -109,6 +114,78 @@ void probeAny(FuzzedDataProvider& input, const BoundedArray& array, const Model&
   }
 }
 
+// The model of the section [first, last) of `whole`.
+Model sectionModel(const Model& whole, int first, int last) {
+  Model part{first, std::max(first, last), {}};
+  for (const auto& [index, value] : whole.values) {
+    if (index >= part.lower && index < part.upper) {
+      part.values[index] = value;
+    }
+  }
+  return part;
+}
+
+// A section that the model says is valid: inside the range, or empty
+// anywhere. Checks it, probes it, and writes through it.
+void sectionOf(FuzzedDataProvider& input, BoundedArray& array, Model& model) {
+  int first = 0;
+  int last = 0;
+  if (input.ConsumeBool() || model.lower == model.upper) {
+    first = input.ConsumeIntegral<int>();
+    last = static_cast<int>(
+        std::clamp<std::int64_t>(std::int64_t{first} - input.ConsumeIntegralInRange<int>(0, 3), INT_MIN, INT_MAX));
+  } else {
+    first = input.ConsumeIntegralInRange<int>(model.lower, model.upper);
+    last = input.ConsumeIntegralInRange<int>(first, model.upper);
+  }
+  const BoundedSpan section =
+      input.ConsumeBool() ? array.section(first, last) : BoundedSpan(array).section(std::int64_t{first}, last);
+  const Model part = sectionModel(model, first, last);
+  require(section.lower() == part.lower && section.upper() == part.upper);
+  for (const int i : section.indexes()) {
+    require(&section[i] == &array[i]);
+  }
+  probeAny(input, section, part);
+  probeAny(input, std::as_const(array).section(first, last), part);
+  if (!section.empty()) {
+    const int index = pickIndex(input, part);
+    section[index] = input.ConsumeIntegral<int>();
+    model.values[index] = section[index];
+  }
+}
+
+// A reindexed view of the array: the same elements, shifted.
+void reindex(FuzzedDataProvider& input, const BoundedArray& array, const Model& model) {
+  const std::int64_t room = std::int64_t{INT_MAX} - static_cast<std::int64_t>(array.size());
+  const int lower = static_cast<int>(input.ConsumeIntegralInRange<std::int64_t>(INT_MIN, room));
+  const auto view = array.reindexed(lower);
+  Model shifted{lower, static_cast<int>(lower + static_cast<std::int64_t>(array.size())), {}};
+  for (const auto& [index, value] : model.values) {
+    shifted.values[static_cast<int>(lower + (std::int64_t{index} - model.lower))] = value;
+  }
+  require(view.lower() == shifted.lower && view.upper() == shifted.upper && view.data() == array.data());
+  probeAny(input, view, shifted);
+}
+
+// The elements at valid indexes of the input's choosing, by gather.
+void gatherSome(FuzzedDataProvider& input, const BoundedArray& array, const Model& model) {
+  if (array.empty()) {
+    return;
+  }
+  std::vector<std::int64_t> indexes(input.ConsumeIntegralInRange<std::size_t>(0, 40));
+  for (std::int64_t& index : indexes) {
+    index = pickIndex(input, model);
+  }
+  std::vector<int> gathered;
+  array.gather(indexes, std::back_inserter(gathered));
+  std::vector<int> plain(indexes.size(), -1);
+  require(array.section(model.lower, model.upper).gather(indexes, plain.begin()) == plain.end());
+  require(gathered == plain && gathered.size() == indexes.size());
+  for (std::size_t k = 0; k < indexes.size(); ++k) {
+    require(gathered[k] == valueAt(model, static_cast<int>(indexes[k])));
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -119,7 +196,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   while (input.remaining_bytes() > 0) {
     const auto a = input.ConsumeIntegralInRange<std::size_t>(0, arrays.size() - 1);
     const auto b = input.ConsumeIntegralInRange<std::size_t>(0, arrays.size() - 1);
-    switch (input.ConsumeIntegralInRange<int>(0, 9)) {
+    switch (input.ConsumeIntegralInRange<int>(0, 12)) {
       case 0: {  // make: any lower bound, a small signed extent
         const int lower = input.ConsumeIntegral<int>();
         const std::int64_t wanted = static_cast<std::int64_t>(lower) + input.ConsumeIntegralInRange<int>(-8, 64);
@@ -183,6 +260,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       }
       case 9:  // any index of any width through at()
         probeAny(input, arrays[a], models[a]);
+        break;
+      case 10:
+        sectionOf(input, arrays[a], models[a]);
+        break;
+      case 11:
+        reindex(input, arrays[a], models[a]);
+        break;
+      case 12:
+        gatherSome(input, arrays[a], models[a]);
         break;
       default:
         break;
