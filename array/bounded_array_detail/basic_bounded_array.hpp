@@ -82,14 +82,14 @@ class BOUNDED_ARRAY_OWNER(T) BasicBoundedArray {
   // An array over [lower, upper) of copies of `value`.
   template <detail::ArithmeticOrEnum L, detail::ArithmeticOrEnum U>
     requires std::copy_constructible<T>
-  constexpr BasicBoundedArray(L lower, U upper, const T& value)
+  constexpr explicit BasicBoundedArray(L lower, U upper, const T& value)
       : BasicBoundedArray(boundsOver(lower, upper), [&value](T* slot) { std::construct_at(slot, value); }) {}
 
   // An array of `values` in order, the first at index `lower`:
   // BoundedArray(-2, {7, 0, 54}) is over [-2, 1).
   template <detail::ArithmeticOrEnum L>
     requires std::copy_constructible<T>
-  constexpr BasicBoundedArray(L lower, std::initializer_list<T> values)
+  constexpr explicit BasicBoundedArray(L lower, std::initializer_list<T> values)
       : BasicBoundedArray(lower, std::span<const T>(values.begin(), values.size())) {}
 
   // An array of the elements of `values` in order, the first at index
@@ -98,7 +98,7 @@ class BOUNDED_ARRAY_OWNER(T) BasicBoundedArray {
   template <detail::ArithmeticOrEnum L, std::ranges::input_range R>
     requires std::constructible_from<T, std::ranges::range_reference_t<R>>
   // NOLINTNEXTLINE(cppcoreguidelines-missing-std-forward): the elements are read, whatever the range's category
-  constexpr BasicBoundedArray(L lower, R&& values) {
+  constexpr explicit BasicBoundedArray(L lower, R&& values) {
     const int first = detail::intBound(lower, "lower bound");
     if constexpr (std::ranges::forward_range<R> || std::ranges::sized_range<R>) {
       bounds = detail::Bounds::counted(first, static_cast<size_type>(std::ranges::distance(values)));
