@@ -325,7 +325,7 @@ WideIndexCase wideIndex(std::string name, I index, std::string text) {
 
 class WideIndexes : public testing::TestWithParam<WideIndexCase> {
  protected:
-  BoundedArray array{-2, 6};
+  BoundedArray array = BoundedArray(-2, 6);
 };
 class WideIndexesInRange : public WideIndexes {};
 class WideIndexesOutOfRange : public WideIndexes {};

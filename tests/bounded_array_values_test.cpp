@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdint>
 #include <forward_list>
 #include <iomanip>
 #include <iterator>
@@ -36,6 +37,11 @@ struct Label {
 };
 static_assert(!std::is_default_constructible_v<Label>);
 static_assert(!std::is_constructible_v<BasicBoundedArray<Label>, int, int>);
+// Braces alone do not pick a constructor that reads them as bounds.
+template <class A>
+concept BuiltFromBraces = requires { A{1, 2, 3}; } || requires { A{-2, 6}; };
+static_assert(!BuiltFromBraces<BoundedArray> && !BuiltFromBraces<BasicBoundedArray<long>>);
+static_assert(std::is_constructible_v<BoundedArray, int, int, int> && std::is_default_constructible_v<BoundedArray>);
 
 // The element type deduced from the values.
 static_assert(std::same_as<decltype(BasicBoundedArray(-2, {1.5, 2.5})), BasicBoundedArray<double>>);
@@ -146,6 +152,12 @@ TEST(Printing, TheStreamsSettingsApplyToEachElementNotToTheBounds) {
   std::wostringstream wide;
   wide << a;
   EXPECT_EQ(wide.str(), L"[-2, 1): {255, 0, 16}");
+}
+
+TEST(Printing, AnIndexValueIsItsFullValue) {
+  EXPECT_EQ(streamed(bounded_array::IndexValue::of(std::int64_t{INT64_MIN})), "-9223372036854775808");
+  EXPECT_EQ(streamed(bounded_array::IndexValue::of(~std::uint64_t{0})), "18446744073709551615");
+  EXPECT_EQ(streamed(bounded_array::IndexValue::of(0)), "0");
 }
 
 #if defined(__cpp_lib_format)

@@ -119,6 +119,12 @@ class BOUNDED_ARRAY_OWNER(T) BasicBoundedArray {
     }
   }
 
+  // Braces alone would read as a list of elements, as they do for
+  // std::vector, but pick a constructor above: BoundedArray{1, 2, 3} would
+  // be [1, 2) holding 3. Write BoundedArray(lower, upper) or
+  // BoundedArray(lower, {values...}) instead.
+  BasicBoundedArray(std::initializer_list<T>) = delete;
+
   // Copies are deep; a type whose elements cannot be copied is move-only.
   constexpr BasicBoundedArray(const BasicBoundedArray& other)
     requires std::copy_constructible<T>

@@ -65,6 +65,18 @@ std::basic_ostream<Char, Traits>& print(std::basic_ostream<Char, Traits>& out, B
 
 }  // namespace detail
 
+// An index as the report line writes it: its full value in signed decimal.
+template <class Char, class Traits>
+std::basic_ostream<Char, Traits>& operator<<(std::basic_ostream<Char, Traits>& out, const IndexValue& index) {
+  std::array<char, 24> digits{};
+  char* first = digits.data();
+  if (index.negative) {
+    *first++ = '-';
+  }
+  *std::to_chars(first, digits.data() + digits.size() - 1, index.magnitude).ptr = '\0';
+  return out << digits.data();
+}
+
 template <class Char, class Traits, class T>
 std::basic_ostream<Char, Traits>& operator<<(std::basic_ostream<Char, Traits>& out, BasicBoundedSpan<T> elements) {
   return detail::print(out, BasicBoundedSpan<const T>(elements));

@@ -73,7 +73,8 @@ constexpr bool acceptsEveryIntegerType() {
 static_assert(acceptsEveryIntegerType());
 
 // `A a = {first, last};` is copy-list-initialisation, which an explicit
-// constructor does not take part in; `A a{first, last};` is direct.
+// constructor does not take part in; `A a{first, last};` is direct, and
+// refused too: braces alone would read as a list of elements.
 template <class A>
 concept CopyListFromTwoInts = requires(void (*take)(A)) { take({3, 7}); };
 template <class A>
@@ -87,7 +88,8 @@ struct Implicit {
 static_assert(CopyListFromTwoInts<Implicit>);
 
 static_assert(!CopyListFromTwoInts<BoundedArray>);
-static_assert(DirectListFromTwoInts<BoundedArray>);
+static_assert(!DirectListFromTwoInts<BoundedArray>);
+static_assert(DirectListFromTwoInts<Implicit>);
 static_assert(!std::is_convertible_v<int, BoundedArray> && !std::is_convertible_v<long, BoundedArray>);
 
 #else
