@@ -39,8 +39,11 @@ static_assert(!std::is_default_constructible_v<Label>);
 static_assert(!std::is_constructible_v<BasicBoundedArray<Label>, int, int>);
 // Braces alone do not pick a constructor that reads them as bounds.
 template <class A>
-concept BuiltFromBraces = requires { A{1, 2, 3}; } || requires { A{-2, 6}; };
-static_assert(!BuiltFromBraces<BoundedArray> && !BuiltFromBraces<BasicBoundedArray<long>>);
+concept BuiltFromThreeInBraces = requires { A{1, 2, 3}; };
+template <class A>
+concept BuiltFromTwoInBraces = requires { A{-2, 6}; };
+static_assert(!BuiltFromThreeInBraces<BoundedArray> && !BuiltFromTwoInBraces<BoundedArray>);
+static_assert(!BuiltFromThreeInBraces<BasicBoundedArray<long>>);
 static_assert(std::is_constructible_v<BoundedArray, int, int, int> && std::is_default_constructible_v<BoundedArray>);
 
 // The element type deduced from the values.

@@ -48,7 +48,7 @@ namespace bounded_array {
 // goes; references, pointers, spans and iterators into it die with it. Every
 // operation is usable in a constant expression.
 template <class T>
-class BOUNDED_ARRAY_OWNER(T) BasicBoundedArray {
+class BOUNDED_ARRAY_OWNER(T) BasicBoundedArray : public detail::RangeQueries {
  public:
   using value_type = T;
   using index_type = int;
@@ -260,21 +260,8 @@ class BOUNDED_ARRAY_OWNER(T) BasicBoundedArray {
   // Assigns `value` to every element. O(size()).
   constexpr void fill(const T& value) { std::fill(begin(), end(), value); }
 
-  // Returns the first valid index.
-  [[nodiscard]] constexpr int lower() const noexcept { return bounds.lower(); }
-  // Returns one past the last valid index; lower() for an empty array.
-  [[nodiscard]] constexpr int upper() const noexcept { return bounds.upper(); }
-  // Returns the number of elements, upper() - lower(), at most 2^32 - 1.
-  [[nodiscard]] constexpr size_type size() const noexcept { return bounds.size(); }
-  [[nodiscard]] constexpr bool empty() const noexcept { return bounds.empty(); }
-  // Returns whether `index`, of any IndexType, is valid: lower() <= index < upper().
-  template <detail::ArithmeticOrEnum I>
-  [[nodiscard]] constexpr bool contains(I index) const noexcept {
-    return bounds.contains(LocatedIndex(index));
-  }
-
-  // Returns the valid indexes in ascending order, as a sized view of int.
-  [[nodiscard]] constexpr IndexView indexes() const noexcept { return bounds.indexes(); }
+  // lower(), upper(), size(), empty(), contains(index) (of any IndexType)
+  // and indexes() come from RangeQueries.
 
   // The elements in index order: data()[k] is element(lower() + k). Null
   // when empty. Unchecked, like every iterator: the range is the check.
@@ -322,7 +309,7 @@ class BOUNDED_ARRAY_OWNER(T) BasicBoundedArray {
 
   // An array over `range` whose elements `construct(slot)` builds, in order.
   template <class Construct>
-  constexpr BasicBoundedArray(detail::Bounds range, Construct construct) : bounds(range) {
+  constexpr BasicBoundedArray(detail::Bounds range, Construct construct) : RangeQueries(range) {
     acquireStorage(construct);
   }
 
@@ -371,7 +358,6 @@ class BOUNDED_ARRAY_OWNER(T) BasicBoundedArray {
     }
   }
 
-  detail::Bounds bounds;
   T* storage = nullptr;  // owned; exactly size() elements, null when empty
 };
 

@@ -46,7 +46,7 @@ concept PlainCopyTarget =
 // contiguous memory given a lower bound. Every operation is usable in a
 // constant expression.
 template <class T>
-class BOUNDED_ARRAY_POINTER(T) BasicBoundedSpan {
+class BOUNDED_ARRAY_POINTER(T) BasicBoundedSpan : public detail::RangeQueries {
  public:
   using element_type = T;
   using value_type = std::remove_cv_t<T>;
@@ -67,14 +67,15 @@ class BOUNDED_ARRAY_POINTER(T) BasicBoundedSpan {
   // int.
   template <detail::ArithmeticOrEnum L>
   constexpr explicit BasicBoundedSpan(L lower, std::span<T> memory)
-      : bounds(detail::Bounds::counted(detail::intBound(lower, "lower bound"), memory.size())),
+      : RangeQueries(detail::Bounds::counted(detail::intBound(lower, "lower bound"), memory.size())),
         elements(memory.data()) {}
 
   // A read-only view of the same elements, from a view of mutable ones.
   template <class U>
     requires std::is_convertible_v<U (*)[], T (*)[]>  // NOLINT(*-avoid-c-arrays): the standard's test
   // NOLINTNEXTLINE(google-explicit-constructor,hicpp-explicit-conversions): as std::span converts
-  constexpr BasicBoundedSpan(BasicBoundedSpan<U> other) noexcept : bounds(other.bounds), elements(other.elements) {}
+  constexpr BasicBoundedSpan(BasicBoundedSpan<U> other) noexcept
+      : RangeQueries(other.bounds), elements(other.elements) {}
 
   // Access as an array's: element(index) and view[index] end the process on
   // a bad index (see <bounded_array>), at(index) throws IndexError. O(1).
@@ -97,6 +98,9 @@ class BOUNDED_ARRAY_POINTER(T) BasicBoundedSpan {
   [[nodiscard]] constexpr T& back(std::source_location caller = std::source_location::current()) const noexcept {
     return element(empty() ? lower() : upper() - 1, caller);
   }
+
+  // lower(), upper(), size(), empty(), contains(index) and indexes() are
+  // the array's, from RangeQueries.
 
   // The elements over [first, last), keeping their indexes; see
   // BasicBoundedArray::section().
@@ -146,17 +150,6 @@ class BOUNDED_ARRAY_POINTER(T) BasicBoundedSpan {
     std::fill(begin(), end(), value);
   }
 
-  // The queries of an array: see BasicBoundedArray.
-  [[nodiscard]] constexpr int lower() const noexcept { return bounds.lower(); }
-  [[nodiscard]] constexpr int upper() const noexcept { return bounds.upper(); }
-  [[nodiscard]] constexpr size_type size() const noexcept { return bounds.size(); }
-  [[nodiscard]] constexpr bool empty() const noexcept { return bounds.empty(); }
-  template <detail::ArithmeticOrEnum I>
-  [[nodiscard]] constexpr bool contains(I index) const noexcept {
-    return bounds.contains(LocatedIndex(index));
-  }
-  [[nodiscard]] constexpr IndexView indexes() const noexcept { return bounds.indexes(); }
-
   // data()[k] is element(lower() + k); unchecked, like every iterator.
   [[nodiscard]] constexpr T* data() const noexcept { return elements; }
   [[nodiscard]] constexpr std::span<T> span() const noexcept { return {elements, size()}; }
@@ -171,7 +164,7 @@ class BOUNDED_ARRAY_POINTER(T) BasicBoundedSpan {
   template <class>
   friend class BasicBoundedArray;
 
-  constexpr BasicBoundedSpan(detail::Bounds range, T* first) noexcept : bounds(range), elements(first) {}
+  constexpr BasicBoundedSpan(detail::Bounds range, T* first) noexcept : RangeQueries(range), elements(first) {}
 
   // Whether copying elements to `out` certainly leaves `indexes` as they
   // are: a plain copy of trivially copyable elements to memory apart from
@@ -193,7 +186,6 @@ class BOUNDED_ARRAY_POINTER(T) BasicBoundedSpan {
     }
   }
 
-  detail::Bounds bounds;
   T* elements = nullptr;  // the element at lower(); not owned
 };
 

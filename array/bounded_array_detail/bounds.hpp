@@ -97,6 +97,32 @@ struct Section {
   return Section{Bounds::over(at, last.narrow()), whole.offsetFrom(at)};
 }
 
+// What arrays and views answer from their bounds alone: their public
+// lower(), upper(), size(), empty(), contains() and indexes(), written once.
+class RangeQueries {
+ public:
+  // Returns the first valid index.
+  [[nodiscard]] constexpr int lower() const noexcept { return bounds.lower(); }
+  // Returns one past the last valid index; lower() when empty.
+  [[nodiscard]] constexpr int upper() const noexcept { return bounds.upper(); }
+  // Returns the number of elements, upper() - lower(), at most 2^32 - 1.
+  [[nodiscard]] constexpr std::size_t size() const noexcept { return bounds.size(); }
+  [[nodiscard]] constexpr bool empty() const noexcept { return bounds.empty(); }
+  // Returns whether `index`, of any IndexType, is valid: lower() <= index < upper().
+  template <ArithmeticOrEnum I>
+  [[nodiscard]] constexpr bool contains(I index) const noexcept {
+    return bounds.contains(LocatedIndex(index));
+  }
+  // Returns the valid indexes in ascending order, as a sized view of int.
+  [[nodiscard]] constexpr IndexView indexes() const noexcept { return bounds.indexes(); }
+
+ protected:
+  constexpr RangeQueries() noexcept = default;
+  constexpr explicit RangeQueries(Bounds range) noexcept : bounds(range) {}
+
+  Bounds bounds;  // NOLINT(*-non-private-member-variables-in-classes): the derived types' own state
+};
+
 // Checks every index of `indexes` against `whole` in one pass that has no
 // branch per index (the least and the greatest decide), and reports the
 // first bad one, in order, as an access would.
