@@ -46,6 +46,17 @@ static_assert(!BuiltFromThreeInBraces<BoundedArray> && !BuiltFromTwoInBraces<Bou
 static_assert(!BuiltFromThreeInBraces<BasicBoundedArray<long>>);
 static_assert(std::is_constructible_v<BoundedArray, int, int, int> && std::is_default_constructible_v<BoundedArray>);
 
+// Neither copied nor moved: made only in place, from an int.
+struct Pinned {
+  explicit Pinned(int v) : value(v) {}
+  Pinned(const Pinned&) = delete;
+  Pinned(Pinned&&) = delete;
+  Pinned& operator=(const Pinned&) = delete;
+  Pinned& operator=(Pinned&&) = delete;
+  ~Pinned() = default;
+  int value;
+};
+
 // The element type deduced from the values.
 static_assert(std::same_as<decltype(BasicBoundedArray(-2, {1.5, 2.5})), BasicBoundedArray<double>>);
 static_assert(std::same_as<decltype(BasicBoundedArray(0, 3, 'x')), BasicBoundedArray<char>>);
@@ -101,6 +112,12 @@ TEST(FromValues, AnyInputRangeIsCopiedInOrder) {
   EXPECT_EQ(indexed(copied), (std::vector<std::pair<int, int>>{{-2, 2}, {-1, 3}}));
   const std::vector<std::string> words{"one", "two"};
   EXPECT_EQ(BasicBoundedArray<Label>(0, words)[1], Label("two"));
+  // A range that can be read twice is counted first and each element built
+  // in its place, so the elements need not be copyable or movable.
+  const BasicBoundedArray<Pinned> pinned(-1, std::forward_list<int>{4, 5});
+  EXPECT_EQ(pinned.upper(), 1);
+  EXPECT_EQ(pinned[-1].value, 4);
+  EXPECT_EQ(pinned[0].value, 5);
 }
 
 TEST(FromValues, TooManyValuesForTheIntRangeAreRefused) {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <ranges>
 #include <span>
 #include <stdexcept>
@@ -39,6 +40,9 @@ static_assert(std::is_convertible_v<const BoundedArray&, ConstSpan>);
 static_assert(!std::is_convertible_v<const BoundedArray&, BoundedSpan>);
 static_assert(std::is_convertible_v<BoundedSpan, ConstSpan> && !std::is_convertible_v<ConstSpan, BoundedSpan>);
 static_assert(!std::is_convertible_v<BasicBoundedArray<long>&, BasicBoundedSpan<const int>>);
+template <class View>
+concept Fills = requires(const View view) { view.fill(0); };
+static_assert(Fills<BoundedSpan> && !Fills<ConstSpan>, "only a view of mutable elements fills them");
 
 // The class template argument from what is viewed.
 static_assert(
@@ -112,6 +116,8 @@ TEST(Views, EqualWhenBoundsAndElementsAreEqual) {
   EXPECT_FALSE(a.section(-2, 0) == a.section(1, 3)) << "equal elements under other indexes";
   EXPECT_TRUE(a.section(-2, 0) == a.section(1, 3).reindexed(-2));
   EXPECT_FALSE(a.section(0, 0) == a.section(1, 1)) << "empty views over other ranges";
+  EXPECT_FALSE(a.section(-2, 0) == a.section(-2, 1)) << "a shorter range from the same lower bound";
+  EXPECT_FALSE(a.section(-2, 1) == a.section(-2, 0)) << "a longer range from the same lower bound";
 }
 
 TEST(Views, ABadIndexThroughAViewIsReportedAsForTheArray) {
@@ -156,6 +162,11 @@ TEST_P(Sections, AreTakenWithTheirIndexes) {
   for (const int i : section.indexes()) {
     EXPECT_EQ(&section[i], &a[i]) << "index " << i;
   }
+  // A section inside the range, an empty one too, starts where its first
+  // index is, as std::span::subspan does: its data() is a position in a.
+  if (a.lower() <= c.lower && c.lower <= a.upper()) {
+    EXPECT_EQ(section.data(), a.data() + (c.lower - a.lower()));
+  }
   const ConstSpan ofConstant = std::as_const(a).section(c.first, c.last);
   EXPECT_EQ(ofConstant, section);
 }
@@ -187,6 +198,36 @@ INSTANTIATE_TEST_SUITE_P(Table, BadSections,
                          testing::Values(std::pair{-3, 2}, std::pair{0, 7}, std::pair{-3, 7}, std::pair{6, 7},
                                          std::pair{-5, -3}, std::pair{std::int64_t{INT_MIN} - 1, 0},
                                          std::pair{0, std::int64_t{INT_MAX} + 1}, std::pair{std::int64_t{1} << 40, 0}));
+
+// Each checked call made through a view or on the ends of a range names the
+// line it is written on, not a line inside the library.
+TEST(Views, EveryCheckedCallNamesTheLineThatMadeIt) {
+  BoundedArray empty(4, 4);
+  const BoundedArray& constant = empty;
+  const ConstSpan view = empty;
+  const std::vector<int> listed{2};
+  std::vector<int> out(1);
+  struct Call {
+    int line;
+    int index;
+    std::function<void()> call;
+  };
+  const std::vector<Call> calls{
+      {__LINE__, 4, [&] { (void)empty.front(); }},
+      {__LINE__, 4, [&] { (void)empty.back(); }},
+      {__LINE__, 4, [&] { (void)constant.front(); }},
+      {__LINE__, 4, [&] { (void)constant.back(); }},
+      {__LINE__, 4, [&] { (void)view.front(); }},
+      {__LINE__, 4, [&] { (void)view.back(); }},
+      {__LINE__, 2, [&] { empty.gather(listed, out.begin()); }},
+      {__LINE__, 2, [&] { view.gather(listed, out.begin()); }},
+  };
+  for (const Call& c : calls) {
+    EXPECT_EXIT(c.call(), testing::ExitedWithCode(1),
+                "^[^\n]*bounded_array_views_test.cpp:" + std::to_string(c.line) + ": BoundedArray index " +
+                    std::to_string(c.index) + " is outside its range \\[4, 4\\)\n$");
+  }
+}
 
 TEST(Views, ASectionOfASectionIsCheckedAgainstIt) {
   BoundedArray a(-2, 6);
@@ -233,6 +274,47 @@ TEST(Gather, CopiesTheElementsAtTheIndexesInOrder) {
   EXPECT_EQ(overwritten, (std::vector<int>{54, 0, 7}));
 }
 
+// When the copying rewrites indexes not yet used, each is checked when it is
+// used. Here the output runs one slot ahead of the list, so that each
+// element copied is the next index: a chain through the array.
+TEST(Gather, AnOutputAheadOfTheListUsesAndChecksWhatItWrote) {
+  const BoundedArray next(0, {2, 3, 1, 0});
+  std::vector<int> chain{0, 0, 0, -1};  // the first three are the list
+  next.gather(std::span<const int>(chain.data(), 3), chain.begin() + 1);
+  EXPECT_EQ(chain, (std::vector<int>{0, 2, 1, 3}));
+
+  const BoundedArray a(-2, {7, 0, 54, 0, 15});
+  std::vector<int> list{0, 1, 2, 0};
+  EXPECT_EXIT(a.gather(std::span<const int>(list.data(), 3), list.begin() + 1), testing::ExitedWithCode(1),
+              "index 54 is outside its range \\[-2, 3\\)\n$");
+}
+
+// An element whose assignment of its own rewrites the last index of a list.
+std::array<int, 3> rewrittenList{};
+struct Rewriter {
+  int value = 0;
+  Rewriter() = default;
+  Rewriter(const Rewriter&) = default;
+  Rewriter(Rewriter&&) = default;
+  // NOLINTNEXTLINE(cert-oop54-cpp): a self-assignment rewrites the list as well
+  Rewriter& operator=(const Rewriter& other) {
+    value = other.value;
+    rewrittenList.back() = 99;
+    return *this;
+  }
+  Rewriter& operator=(Rewriter&&) = delete;
+  ~Rewriter() = default;
+};
+static_assert(!std::is_trivially_copyable_v<Rewriter>);
+
+TEST(Gather, ElementsWithAnAssignmentOfTheirOwnHaveEachIndexCheckedWhenUsed) {
+  const BasicBoundedArray<Rewriter> a(0, 3);
+  std::vector<Rewriter> out(3);
+  rewrittenList = {0, 1, 2};
+  EXPECT_EXIT(a.gather(rewrittenList, out.begin()), testing::ExitedWithCode(1),
+              "index 99 is outside its range \\[0, 3\\)\n$");
+}
+
 // Writes the buffer that a gather was given, then ends the process.
 std::array<int, 3> gathered{-1, -1, -1};
 void showGathered(const bounded_array::Violation& violation) {
@@ -242,19 +324,27 @@ void showGathered(const bounded_array::Violation& violation) {
 
 TEST(Gather, ABadIndexIsReportedBeforeAnythingIsWritten) {
   BoundedArray a(-2, {7, 0, 54, 0, 15});
-  EXPECT_EXIT(
-      {
-        bounded_array::setViolationHandler(showGathered);
-        a.gather(std::vector<int>{0, 1, 3}, gathered.begin());
-      },
-      testing::ExitedWithCode(3), "index 3 is outside its range \\[-2, 3\\) \\| -1 -1 -1\n$");
-  EXPECT_EXIT(
-      {
-        bounded_array::setViolationHandler(showGathered);
-        a.gather(std::vector<std::int64_t>{-3, 0, std::int64_t{1} << 33}, gathered.begin());
-      },
-      testing::ExitedWithCode(3), "index -3 is outside its range \\[-2, 3\\) \\| -1 -1 -1\n$")
-      << "the first bad index in order, not the least";
+  // Each list holds one bad index or more; the first bad one in order is
+  // reported, whether it is the least, the greatest or neither.
+  struct Case {
+    std::string reported;
+    std::function<void()> gather;
+  };
+  const std::vector<Case> cases{
+      {"3", [&] { a.gather(std::vector<int>{0, 1, 3}, gathered.begin()); }},
+      {"-3", [&] { a.gather(std::vector<std::int64_t>{-3, 0, std::int64_t{1} << 33}, gathered.begin()); }},
+      {"-3", [&] { a.gather(std::vector<short>{0, -3, 2}, gathered.begin()); }},
+      {"5", [&] { a.gather(std::vector<long>{2, 5, -2}, gathered.begin()); }},
+      {"-4", [&] { a.gather(std::vector<int>{1, -4, 9}, gathered.begin()); }},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EXIT(
+        {
+          bounded_array::setViolationHandler(showGathered);
+          c.gather();
+        },
+        testing::ExitedWithCode(3), "index " + c.reported + " is outside its range \\[-2, 3\\) \\| -1 -1 -1\n$");
+  }
   EXPECT_EXIT(a.gather(std::vector<std::uint64_t>{0, ~std::uint64_t{0}}, gathered.begin()), testing::ExitedWithCode(1),
               "index 18446744073709551615 is outside its range \\[-2, 3\\)\n$");
 }
