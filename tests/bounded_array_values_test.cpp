@@ -129,6 +129,22 @@ TEST(FromValues, TooManyValuesForTheIntRangeAreRefused) {
   }
   EXPECT_THROW((BoundedArray(-(std::int64_t{1} << 40), std::vector<int>{1})), std::length_error);
   EXPECT_THROW((BoundedArray(0, std::uint64_t{1} << 40, 5)), std::length_error);
+
+  // A sized range too long for any bound: its count, or its end, is named
+  // by its true value, never a wrapped one.
+  const auto huge = std::views::iota(std::uint64_t{0}, ~std::uint64_t{0});
+  const auto refusal = [&huge](int lower) {
+    try {
+      (void)BoundedArray(lower, huge);
+    } catch (const std::length_error& error) {
+      return std::string(error.what());
+    }
+    return std::string("nothing thrown");
+  };
+  EXPECT_EQ(refusal(5), "BoundedArray count 18446744073709551615 does not fit in int");
+  EXPECT_EQ(refusal(INT_MAX), "BoundedArray count 18446744073709551615 does not fit in int");
+  EXPECT_EQ(refusal(0), "BoundedArray upper bound 18446744073709551615 does not fit in int");
+  EXPECT_EQ(refusal(-3), "BoundedArray upper bound 18446744073709551612 does not fit in int");
 }
 
 TEST(FillFrontBack, ReachTheEndsAndEveryElement) {
@@ -162,6 +178,13 @@ TEST(Printing, WritesTheRangeThenTheElements) {
   EXPECT_EQ(streamed(BasicBoundedArray(INT_MIN, {0.5, -1.25})), "[-2147483648, -2147483646): {0.5, -1.25}");
   const std::vector<std::string> words{"a b", ""};
   EXPECT_EQ(streamed(BasicBoundedSpan(1, words)), "[1, 3): {a b, }");
+}
+
+TEST(Printing, AFailedStreamGetsNothing) {
+  std::ostringstream out;
+  out.setstate(std::ios_base::failbit);
+  out << BoundedArray(-2, {1, 2}) << BoundedArray().section(0, 0);
+  EXPECT_EQ(out.str(), "");
 }
 
 TEST(Printing, TheStreamsSettingsApplyToEachElementNotToTheBounds) {

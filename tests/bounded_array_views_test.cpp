@@ -277,6 +277,15 @@ TEST(Gather, CopiesTheElementsAtTheIndexesInOrder) {
 // When the copying rewrites indexes not yet used, each is checked when it is
 // used. Here the output runs one slot ahead of the list, so that each
 // element copied is the next index: a chain through the array.
+TEST(Gather, WritesToVolatileMemory) {
+  const BoundedArray a(-1, {4, 5});
+  volatile int out[2] = {};  // NOLINT(*-avoid-c-arrays): memory that only a plain loop may write
+  const std::array<int, 2> indexes{0, -1};
+  a.gather(indexes, std::begin(out));
+  EXPECT_EQ(out[0], 5);
+  EXPECT_EQ(out[1], 4);
+}
+
 TEST(Gather, AnOutputAheadOfTheListUsesAndChecksWhatItWrote) {
   const BoundedArray next(0, {2, 3, 1, 0});
   std::vector<int> chain{0, 0, 0, -1};  // the first three are the list

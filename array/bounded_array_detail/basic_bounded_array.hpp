@@ -96,7 +96,8 @@ class BOUNDED_ARRAY_OWNER(T) BasicBoundedArray : public detail::RangeQueries {
   // `lower`. A range that is neither sized nor a forward range is read once,
   // into a buffer.
   template <detail::ArithmeticOrEnum L, std::ranges::input_range R>
-    requires std::constructible_from<T, std::ranges::range_reference_t<R>>
+    requires std::constructible_from<T, std::ranges::range_reference_t<R>> &&
+             (std::ranges::forward_range<R> || std::ranges::sized_range<R> || std::move_constructible<T>)
   // NOLINTNEXTLINE(cppcoreguidelines-missing-std-forward): the elements are read, whatever the range's category
   constexpr explicit BasicBoundedArray(L lower, R&& values) {
     const int first = detail::intBound(lower, "lower bound");

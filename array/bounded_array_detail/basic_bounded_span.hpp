@@ -29,7 +29,8 @@ namespace detail {
 // Memory that a copy of trivially copyable `V`s writes and nothing else.
 template <class Out, class V>
 concept PlainCopyTarget =
-    std::contiguous_iterator<Out> && std::same_as<std::iter_value_t<Out>, V> && std::is_trivially_copyable_v<V>;
+    std::contiguous_iterator<Out> && std::same_as<std::iter_value_t<Out>, V> && std::is_trivially_copyable_v<V> &&
+    !std::is_volatile_v<std::remove_reference_t<std::iter_reference_t<Out>>>;
 
 }  // namespace detail
 

@@ -37,8 +37,13 @@ struct Bounds {
   [[nodiscard]] static constexpr Bounds counted(int lower, std::size_t count) {
     const auto room = static_cast<std::uint64_t>(std::int64_t{INT_MAX} - lower);
     if (count > room) [[unlikely]] {
-      // Exact, in unsigned arithmetic: the sum is positive here.
-      boundOutOfRange(IndexValue{false, std::uint64_t{count} + static_cast<std::uint64_t>(lower)}, "upper bound");
+      // The sum, exact in unsigned arithmetic where it is below 2^64 (it is
+      // positive here); beyond, the count itself is what does not fit.
+      const auto shift = static_cast<std::uint64_t>(static_cast<std::int64_t>(lower));
+      if (lower > 0 && std::uint64_t{count} > UINT64_MAX - shift) {
+        boundOutOfRange(IndexValue{false, std::uint64_t{count}}, "count");
+      }
+      boundOutOfRange(IndexValue{false, std::uint64_t{count} + shift}, "upper bound");
     }
     return over(lower, static_cast<int>(lower + static_cast<std::int64_t>(count)));
   }

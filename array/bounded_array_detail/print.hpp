@@ -15,7 +15,6 @@
 #include <array>
 #include <charconv>
 #include <cstddef>
-#include <iterator>
 #include <ostream>
 #include <string_view>
 #include <type_traits>
@@ -52,7 +51,13 @@ constexpr Out writeOpening(Out out, int lower, int upper) {
 template <class Char, class Traits, class T>
 std::basic_ostream<Char, Traits>& print(std::basic_ostream<Char, Traits>& out, BasicBoundedSpan<const T> elements) {
   const std::streamsize width = out.width(0);
-  writeOpening<Char>(std::ostreambuf_iterator<Char, Traits>(out), elements.lower(), elements.upper());
+  // Written through the stream, not its buffer, so that its state and its
+  // tie are honoured as for any other output.
+  std::array<Char, 32> opening{};
+  const Char* const openingEnd = writeOpening<Char>(opening.data(), elements.lower(), elements.upper());
+  if (!out.write(opening.data(), openingEnd - opening.data())) {
+    return out;
+  }
   const char* separator = "";
   for (const T& element : elements) {
     out << separator;
