@@ -6,7 +6,7 @@
 //
 // for example "[-2, 1): {7, 0, 54}", and "[0, 0): {}" for an empty array.
 // The bounds are always signed decimal. The elements are written as the
-// stream or the format specification says: a stream's flags, and its width
+// stream or the format options say: a stream's flags, and its width
 // for each element rather than for the whole; std::format("{:>3}", a)
 // formats each element with ">3".
 #ifndef BOUNDED_ARRAY_DETAIL_PRINT_HPP_
@@ -97,7 +97,7 @@ std::basic_ostream<Char, Traits>& operator<<(std::basic_ostream<Char, Traits>& o
 
 #if defined(__cpp_lib_format)
 
-// The format specification, if any, is each element's.
+// The format options, if any, are each element's.
 template <class T, class Char>
   requires std::semiregular<std::formatter<std::remove_cv_t<T>, Char>>
 struct std::formatter<bounded_array::BasicBoundedSpan<T>, Char> {
