@@ -12,6 +12,7 @@
 #include "check.hpp"
 #include "index.hpp"
 #include "index_view.hpp"
+#include "platform.hpp"
 #include "violation.hpp"
 
 namespace bounded_array::detail {
@@ -86,7 +87,10 @@ struct Section {
 // first. It must lie inside `whole`, except that an empty section may lie
 // anywhere its first index is a value of int (its offset is then 0). Any
 // other is reported as a bad section.
-[[nodiscard]] constexpr Section sectionOf(const Bounds& whole, LocatedIndex first, LocatedIndex last) noexcept {
+// Inlined: out of line, clang passes the two indexes through the stack and
+// the call costs more than a loop over a short section.
+[[nodiscard]] BOUNDED_ARRAY_ALWAYS_INLINE constexpr Section sectionOf(const Bounds& whole, LocatedIndex first,
+                                                                      LocatedIndex last) noexcept {
   const bool empty = last.value() <= first.value();
   const bool inside =
       first.fitsInInt() &&
@@ -129,21 +133,37 @@ class RangeQueries {
 };
 
 // Checks every index of `indexes` against `whole` in one pass that has no
-// branch per index (the least and the greatest decide), and reports the
-// first bad one, in order, as an access would.
+// branch per index, and reports the first bad one, in order, as an access
+// would. For an index type whose every value is an int, the pass tests each
+// index's offset from lower(), in 32-bit unsigned arithmetic, against the
+// extent (an index is valid exactly when that offset is below it) and ors
+// the results; for a wider type, the least and the greatest index decide.
 template <IndexType I>
 constexpr void checkAll(const Bounds& whole, std::span<const I> indexes, std::source_location where) noexcept {
   if (indexes.empty()) {
     return;
   }
-  auto least = integerValue(indexes.front());
-  auto greatest = least;
-  for (const I index : indexes) {
-    const auto value = integerValue(index);
-    least = value < least ? value : least;
-    greatest = value > greatest ? value : greatest;
+  bool allInside = true;
+  if constexpr (alwaysFitsInInt<decltype(integerValue(I{}))>) {
+    const auto first = static_cast<std::uint32_t>(whole.lower());
+    const auto extent = static_cast<std::uint32_t>(whole.size());
+    std::uint32_t outside = 0;
+    for (const I index : indexes) {
+      const auto offset = static_cast<std::uint32_t>(static_cast<int>(integerValue(index))) - first;
+      outside |= static_cast<std::uint32_t>(offset >= extent);
+    }
+    allInside = outside == 0;
+  } else {
+    auto least = integerValue(indexes.front());
+    auto greatest = least;
+    for (const I index : indexes) {
+      const auto value = integerValue(index);
+      least = value < least ? value : least;
+      greatest = value > greatest ? value : greatest;
+    }
+    allInside = whole.contains(LocatedIndex(least)) && whole.contains(LocatedIndex(greatest));
   }
-  if (whole.contains(LocatedIndex(least)) && whole.contains(LocatedIndex(greatest))) [[likely]] {
+  if (allInside) [[likely]] {
     return;
   }
   for (const I index : indexes) {

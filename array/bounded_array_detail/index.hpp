@@ -52,11 +52,15 @@ template <IndexType I>
   }
 }
 
+// Whether every value of the integer type V is a value of int.
+template <std::integral V>
+inline constexpr bool alwaysFitsInInt = sizeof(V) < sizeof(int) || (std::is_signed_v<V> && sizeof(V) == sizeof(int));
+
 // Whether `value` is a value of int. Decided by the type where it can be, so
 // that an int index costs no test at all.
 template <std::integral V>
 [[nodiscard]] constexpr bool fitsInInt(V value) noexcept {
-  if constexpr (sizeof(V) < sizeof(int) || (std::is_signed_v<V> && sizeof(V) == sizeof(int))) {
+  if constexpr (alwaysFitsInInt<V>) {
     return true;
   } else if constexpr (std::is_signed_v<V>) {
     return value >= V{INT_MIN} && value <= V{INT_MAX};

@@ -28,6 +28,17 @@
 #define BOUNDED_ARRAY_POINTER(T)
 #endif
 
+// A small function that every caller must have inlined, because its
+// arguments are objects that an out-of-line call passes through memory.
+#if defined(__has_cpp_attribute)
+#if __has_cpp_attribute(gnu::always_inline)
+#define BOUNDED_ARRAY_ALWAYS_INLINE [[gnu::always_inline]] inline
+#endif
+#endif
+#ifndef BOUNDED_ARRAY_ALWAYS_INLINE
+#define BOUNDED_ARRAY_ALWAYS_INLINE inline
+#endif
+
 // One object for the whole process, even across shared libraries built
 // with hidden visibility: the handler setting and the report latch.
 #if defined(__has_cpp_attribute)
