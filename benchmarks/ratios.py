@@ -2,22 +2,41 @@
 """Turns Google Benchmark JSON from bounded_array_benchmark into ratio tables.
 
 Usage: ratios.py RESULT.json [RESULT.json ...]
+       ratios.py --compare BEFORE.json AFTER.json
 
-Benchmarks are named loop/size/path. Each path's time is its fastest
+Benchmarks are named type/loop/size/path. Each path's time is its fastest
 repetition: interference from the rest of a shared machine only ever adds
 time, so the minimum is the steadiest figure. It is divided by the raw
-pointer's time for the same loop and size in the same run, so each table
-compares paths measured side by side.
-The index view, which raw pointers lack, is divided by raw own_read.
+pointer's time for the same element type, loop and size in the same run,
+so each table compares paths measured side by side; there is one table per
+element type. Loops the raw pointer has no form of are divided by the raw
+loop that does the same work (BASELINE_LOOP).
+
+--compare lists, for every benchmark in both files, its time in the second
+divided by its time in the first, and sums the spread up: the layout check
+compares two builds of the same code this way, and two runs of one build
+give the noise to hold that against.
 """
 import json
+import statistics
 import sys
 from collections import defaultdict
 
 BASELINE = "raw"
 # Loops the raw pointer has no form of, and the raw loop they are measured against.
-BASELINE_LOOP = {"index_view": "own_read"}
-ORDER = ["element", "a[i]", "vector[]", "vector.at", "glibcxx-assert[]", "libc++-hardened[]", "boost::multi_array", "gsl::at"]
+BASELINE_LOOP = {
+    "index_view": "own_read",
+    "view_read": "own_read",
+    "view_write": "own_write",
+    "section_read": "caller_read",
+    "section_write": "caller_write",
+    "select_gather": "gather",
+}
+ORDER = ["element", "a[i]", "vector[]", "vector.at", "glibcxx-assert[]", "libc++-hardened[]", "boost::multi_array",
+         "gsl::at"]
+TYPES = ["int", "double", "pair"]
+LOOPS = ["own_read", "own_write", "index_view", "range_for", "view_read", "view_write", "caller_read", "caller_write",
+         "section_read", "section_write", "gather", "select_gather", "construct"]
 
 
 def load(path):
@@ -27,43 +46,67 @@ def load(path):
     for b in data["benchmarks"]:
         if b.get("run_type") == "aggregate":
             continue
-        loop, size, access = b.get("run_name", b["name"]).split("/", 2)
-        key = (loop, size, access)
+        key = tuple(b.get("run_name", b["name"]).split("/", 3))
         times[key] = min(times.get(key, b["cpu_time"]), b["cpu_time"])
     return data["context"], times
 
 
-def table(times):
+def rank(values, known):
+    return sorted(values, key=lambda v: (known.index(v) if v in known else len(known), v))
+
+
+def table(times, element):
     paths, rows = [], defaultdict(dict)
-    for (loop, size, access), t in times.items():
+    for (kind, loop, size, access), t in times.items():
+        if kind != element:
+            continue
         if access not in paths:
             paths.append(access)
         rows[(size, loop)][access] = t
-    known = [p for p in ORDER if p in paths]
-    columns = known + sorted(p for p in paths if p not in ORDER and p != BASELINE)
+    columns = [p for p in rank(paths, ORDER) if p != BASELINE]
     lines = ["| size | loop | raw ns | " + " | ".join(columns) + " |",
              "|---|---|---:|" + "---:|" * len(columns)]
-    for size, loop in sorted(rows, key=lambda k: (k[0] != "4KiB", k[1])):
+    for size, loop in sorted(rows, key=lambda k: (k[0] != "4KiB", LOOPS.index(k[1]) if k[1] in LOOPS else 99, k[1])):
         row = rows[(size, loop)]
         base = rows.get((size, BASELINE_LOOP.get(loop, loop)), {}).get(BASELINE)
-        cells = []
-        for p in columns:
-            cells.append("" if p not in row or not base else f"{row[p] / base:.2f}")
+        cells = ["" if p not in row or not base else f"{row[p] / base:.2f}" for p in columns]
         base_text = f"{base:.4g}" if base else ""
         lines.append(f"| {size} | {loop} | {base_text} | " + " | ".join(cells) + " |")
     return "\n".join(lines)
 
 
+def compare(before_path, after_path):
+    _, before = load(before_path)
+    _, after = load(after_path)
+    common = sorted(set(before) & set(after))
+    changes = []
+    print("| benchmark | before ns | after ns | after / before |\n|---|---:|---:|---:|")
+    for key in common:
+        change = after[key] / before[key]
+        changes.append(change)
+        print(f"| {'/'.join(key)} | {before[key]:.4g} | {after[key]:.4g} | {change:.3f} |")
+    if not changes:
+        return 1
+    spread = [abs(c - 1) for c in changes]
+    print(f"\n{len(changes)} benchmarks: median |change| {statistics.median(spread):.1%}, "
+          f"largest {max(spread):.1%}, {sum(s > 0.05 for s in spread)} over 5%, {sum(s > 0.10 for s in spread)} over 10%")
+    return 0
+
+
 def main(argv):
-    if len(argv) < 2:
+    if len(argv) == 4 and argv[1] == "--compare":
+        return compare(argv[2], argv[3])
+    if len(argv) < 2 or argv[1].startswith("--"):
         print(__doc__, file=sys.stderr)
         return 2
     for path in argv[1:]:
         context, times = load(path)
         print(f"### {path}\n")
         print(f"{context.get('num_cpus')} CPUs at {context.get('mhz_per_cpu')} MHz, {context.get('date')}\n")
-        print(table(times))
-        print()
+        for element in rank({k[0] for k in times}, TYPES):
+            print(f"#### {element}\n")
+            print(table(times, element))
+            print()
     return 0
 
 
