@@ -54,8 +54,9 @@ struct AccessPath {
   // Loops over [first, last) held by the caller: every index is checked.
   Sum (*sumCallerRange)(const void* array, int first, int last);
   void (*writeCallerRange)(void* array, int first, int last, int value);
-  // Sum of the elements at indexes[0 .. count).
+  // Sum of the elements at indexes[0 .. count), and their copy to out.
   Sum (*gather)(const void* array, const int* indexes, std::size_t count);
+  void (*gatherCopy)(const void* array, const int* indexes, std::size_t count, T* out);
   // Makes and drops a value-initialised array over [lower, upper).
   void (*construct)(int lower, int upper);
   // This library's views, null for every other path: the caller's range

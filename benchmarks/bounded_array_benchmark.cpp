@@ -156,6 +156,21 @@ void registerPath(const AccessPath<T>& path, const Size& size, Loops loops,
     });
   };
 
+  const auto gatherCopy = [&](const char* loop, void (*body)(const void*, const int*, std::size_t, T*)) {
+    if (body == nullptr || indexes == nullptr) {
+      return;
+    }
+    benchmark::RegisterBenchmark(name(loop).c_str(), [=](benchmark::State& state) {
+      const Handle<T> array(path, lower, upper);
+      std::vector<T> out(indexes->size());
+      for (auto _ : state) {
+        body(array.get(), indexes->data(), indexes->size(), out.data());
+        benchmark::ClobberMemory();
+      }
+      bytes(state);
+    });
+  };
+
   sum("own_read", path.sumOwnRange);
   write("own_write", path.writeOwnRange);
   sum("index_view", path.sumIndexView);
@@ -171,6 +186,7 @@ void registerPath(const AccessPath<T>& path, const Size& size, Loops loops,
   writeRange("section_write", path.writeSection);
   gather("gather", path.gather);
   gather("select_gather", path.gatherSelect);
+  gatherCopy("gather_copy", path.gatherCopy);
   if (path.construct != nullptr) {
     benchmark::RegisterBenchmark(name("construct").c_str(), [=](benchmark::State& state) {
       for (auto _ : state) {

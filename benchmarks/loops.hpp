@@ -7,6 +7,11 @@
 //     static int upper(const Array&);
 //     static T& at(Array&, int index);
 //     static const T& at(const Array&, int index);
+//     // This library's only: its views, reached the same way.
+//     using View = ...;
+//     using ConstView = ...;
+//     static T& at(const View&, int index);
+//     static const T& at(const ConstView&, int index);
 //   };
 //
 // Include it only from a path's own translation unit.
@@ -15,6 +20,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 #include "access_path.hpp"
 
@@ -101,6 +107,61 @@ struct Loops {
     return sum;
   }
 
+  // Copies the elements at indexes[0 .. count) to out: the array's own
+  // gather() where it has one.
+  [[gnu::noinline]] static void gatherCopy(const Array& a, const int* indexes, std::size_t count, T* out) {
+    if constexpr (requires { a.gather(std::span<const int>(indexes, count), out); }) {
+      a.gather(std::span<const int>(indexes, count), out);
+    } else {
+      for (std::size_t k = 0; k < count; ++k) {
+        out[k] = P::at(a, indexes[k]);
+      }
+    }
+  }
+
+  // The caller's range as a section: checked once, where it is made, and
+  // then over the section's own indexes.
+  [[gnu::noinline]] static Sum sumSection(const Array& a, int first, int last) {
+    Sum sum{};
+    const auto s = a.section(first, last);
+    for (const int i : s.indexes()) {
+      add(sum, P::at(s, i));
+    }
+    return sum;
+  }
+
+  [[gnu::noinline]] static void writeSection(Array& a, int first, int last, int value) {
+    const auto s = a.section(first, last);
+    for (const int i : s.indexes()) {
+      store(P::at(s, i), i, value);
+    }
+  }
+
+  // A view passed by value, as a function that takes one is called.
+  template <class V = P>
+  [[gnu::noinline]] static Sum sumView(typename V::ConstView v) {
+    Sum sum{};
+    for (const int i : v.indexes()) {
+      add(sum, P::at(v, i));
+    }
+    return sum;
+  }
+
+  template <class V = P>
+  [[gnu::noinline]] static void writeView(typename V::View v, int value) {
+    for (const int i : v.indexes()) {
+      store(P::at(v, i), i, value);
+    }
+  }
+
+  [[gnu::noinline]] static Sum gatherSelect(const Array& a, const int* indexes, std::size_t count) {
+    Sum sum{};
+    for (const T& element : a.select(std::span<const int>(indexes, count))) {
+      add(sum, element);
+    }
+    return sum;
+  }
+
   [[gnu::noinline]] static void construct(int lower, int upper) {
     const Array a = P::make(lower, upper);
     escape(&P::at(a, lower));
@@ -126,7 +187,23 @@ struct Loops {
       writeCallerRange(array(h), first, last, value);
     };
     p.gather = [](const void* h, const int* indexes, std::size_t count) { return gather(array(h), indexes, count); };
+    p.gatherCopy = [](const void* h, const int* indexes, std::size_t count, T* out) {
+      gatherCopy(array(h), indexes, count, out);
+    };
     p.construct = &construct;
+    if constexpr (requires(Array& a) { a.section(0, 0); }) {
+      p.sumSection = [](const void* h, int first, int last) { return sumSection(array(h), first, last); };
+      p.writeSection = [](void* h, int first, int last, int value) { writeSection(array(h), first, last, value); };
+    }
+    if constexpr (requires { typename P::View; }) {
+      p.sumView = [](const void* h) { return sumView(array(h)); };
+      p.writeView = [](void* h, int value) { writeView(array(h), value); };
+    }
+    if constexpr (requires(const Array& a, std::span<const int> list) { a.select(list); }) {
+      p.gatherSelect = [](const void* h, const int* indexes, std::size_t count) {
+        return gatherSelect(array(h), indexes, count);
+      };
+    }
     return p;
   }
 

@@ -12,10 +12,14 @@ so each table compares paths measured side by side; there is one table per
 element type. Loops the raw pointer has no form of are divided by the raw
 loop that does the same work (BASELINE_LOOP).
 
---compare lists, for every benchmark in both files, its time in the second
-divided by its time in the first, and sums the spread up: the layout check
-compares two builds of the same code this way, and two runs of one build
-give the noise to hold that against.
+Several files are one run split in parts (the in-cache and the
+past-the-cache sizes, say), read together.
+
+--compare lists, for every benchmark in both files, its time and its table
+figure in the second divided by those in the first, and sums the spread
+up: the layout check compares two builds of the same code this way, and two
+runs of one build give the noise to hold that against. A busier machine
+slows every time alike; the figures, ratios within one run, cancel that.
 """
 import json
 import statistics
@@ -36,7 +40,7 @@ ORDER = ["element", "a[i]", "vector[]", "vector.at", "glibcxx-assert[]", "libc++
          "gsl::at"]
 TYPES = ["int", "double", "pair"]
 LOOPS = ["own_read", "own_write", "index_view", "range_for", "view_read", "view_write", "caller_read", "caller_write",
-         "section_read", "section_write", "gather", "select_gather", "construct"]
+         "section_read", "section_write", "gather", "select_gather", "gather_copy", "construct"]
 
 
 def load(path):
@@ -75,21 +79,40 @@ def table(times, element):
     return "\n".join(lines)
 
 
+def figures(times):
+    """The table figures: each path's time over raw's for the same loop."""
+    out = {}
+    for (kind, loop, size, access), t in times.items():
+        base = times.get((kind, BASELINE_LOOP.get(loop, loop), size, BASELINE))
+        if access != BASELINE and base:
+            out[(kind, loop, size, access)] = t / base
+    return out
+
+
+def summary(label, changes):
+    spread = [abs(c - 1) for c in changes]
+    return (f"{label}: {len(changes)}, median |change| {statistics.median(spread):.1%}, largest {max(spread):.1%}, "
+            f"{sum(s > 0.05 for s in spread)} over 5%, {sum(s > 0.10 for s in spread)} over 10%")
+
+
 def compare(before_path, after_path):
     _, before = load(before_path)
     _, after = load(after_path)
+    before_figures, after_figures = figures(before), figures(after)
     common = sorted(set(before) & set(after))
-    changes = []
-    print("| benchmark | before ns | after ns | after / before |\n|---|---:|---:|---:|")
-    for key in common:
-        change = after[key] / before[key]
-        changes.append(change)
-        print(f"| {'/'.join(key)} | {before[key]:.4g} | {after[key]:.4g} | {change:.3f} |")
-    if not changes:
+    if not common:
         return 1
-    spread = [abs(c - 1) for c in changes]
-    print(f"\n{len(changes)} benchmarks: median |change| {statistics.median(spread):.1%}, "
-          f"largest {max(spread):.1%}, {sum(s > 0.05 for s in spread)} over 5%, {sum(s > 0.10 for s in spread)} over 10%")
+    print("| benchmark | before ns | after ns | time after / before | figure before | figure after | figure after / before |")
+    print("|---|---:|---:|---:|---:|---:|---:|")
+    for key in common:
+        b, a = before_figures.get(key), after_figures.get(key)
+        cells = [f"{b:.2f}", f"{a:.2f}", f"{a / b:.3f}"] if b and a else ["", "", ""]
+        print(f"| {'/'.join(key)} | {before[key]:.4g} | {after[key]:.4g} | {after[key] / before[key]:.3f} | "
+              + " | ".join(cells) + " |")
+    print()
+    print(summary("times", [after[k] / before[k] for k in common]))
+    keys = sorted(set(before_figures) & set(after_figures))
+    print(summary("figures (ratio to raw)", [after_figures[k] / before_figures[k] for k in keys]))
     return 0
 
 
@@ -99,10 +122,13 @@ def main(argv):
     if len(argv) < 2 or argv[1].startswith("--"):
         print(__doc__, file=sys.stderr)
         return 2
+    times = {}
     for path in argv[1:]:
-        context, times = load(path)
-        print(f"### {path}\n")
-        print(f"{context.get('num_cpus')} CPUs at {context.get('mhz_per_cpu')} MHz, {context.get('date')}\n")
+        context, part = load(path)
+        times.update(part)
+        print(f"{path}: {context.get('num_cpus')} CPUs at {context.get('mhz_per_cpu')} MHz, {context.get('date')}, "
+              f"load average {context.get('load_avg')}\n")
+    if times:
         for element in rank({k[0] for k in times}, TYPES):
             print(f"#### {element}\n")
             print(table(times, element))

@@ -87,6 +87,14 @@ struct RawLoops {
     }
     return sum;
   }
+  [[gnu::noinline]] static void gatherCopy(const void* handle, const int* indexes, std::size_t count, T* out) {
+    const auto& a = *static_cast<const Array*>(handle);
+    const T* const p = a.elements.get();
+    const int lower = a.lower;
+    for (std::size_t k = 0; k < count; ++k) {
+      out[k] = p[indexes[k] - lower];
+    }
+  }
   [[gnu::noinline]] static void construct(int lower, int upper) {
     const auto elements = std::make_unique<T[]>(static_cast<std::size_t>(upper - lower));
     escape(elements.get());
@@ -98,11 +106,17 @@ struct RawLoops {
 template <class T, bool subscript>
 struct BoundedArrayAdapter {
   using Array = bounded_array::BasicBoundedArray<T>;
+  using View = bounded_array::BasicBoundedSpan<T>;
+  using ConstView = bounded_array::BasicBoundedSpan<const T>;
   static Array make(int lower, int upper) { return Array(lower, upper); }
   static int lower(const Array& a) { return a.lower(); }
   static int upper(const Array& a) { return a.upper(); }
   static T& at(Array& a, int index) { return reach(a, index); }
   static const T& at(const Array& a, int index) { return reach(a, index); }
+  // Views by reference: GCC 12 loses the bounds of a view copied into an
+  // inlined accessor, and keeps the check in the loop.
+  static T& at(const View& v, int index) { return reach(v, index); }
+  static const T& at(const ConstView& v, int index) { return reach(v, index); }
 
  private:
   template <class A>
@@ -136,6 +150,7 @@ AccessPath<T> rawPointerPath() {
   p.sumCallerRange = &RawLoops<T>::sumCallerRange;
   p.writeCallerRange = &RawLoops<T>::writeCallerRange;
   p.gather = &RawLoops<T>::gather;
+  p.gatherCopy = &RawLoops<T>::gatherCopy;
   p.construct = &RawLoops<T>::construct;
   return p;
 }
@@ -145,9 +160,13 @@ AccessPath<T> boundedArrayPath() {
   return Loops<BoundedArrayAdapter<T, false>>::path("element");
 }
 
+// The views' gathers take no subscript, and are measured once, with element.
 template <class T>
 AccessPath<T> boundedArraySubscriptPath() {
-  return Loops<BoundedArrayAdapter<T, true>>::path("a[i]");
+  AccessPath<T> p = Loops<BoundedArrayAdapter<T, true>>::path("a[i]");
+  p.gatherCopy = nullptr;
+  p.gatherSelect = nullptr;
+  return p;
 }
 
 template AccessPath<int> rawPointerPath();
