@@ -36,5 +36,5 @@ run "$out/u0" u0
 run "$out/u$shift_bytes" u$shift_bytes
 for pair in a0:a0-again a0:a$shift_bytes u0:u$shift_bytes; do
   echo "== ${pair%:*} -> ${pair#*:}"
-  benchmarks/ratios.py --compare "$out/${pair%:*}.json" "$out/${pair#*:}.json" | tail -n 2
+  benchmarks/ratios.py --compare "$out/${pair%:*}.json" "$out/${pair#*:}.json" | tail -n 3
 done

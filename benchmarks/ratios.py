@@ -113,6 +113,9 @@ def compare(before_path, after_path):
     print(summary("times", [after[k] / before[k] for k in common]))
     keys = sorted(set(before_figures) & set(after_figures))
     print(summary("figures (ratio to raw)", [after_figures[k] / before_figures[k] for k in keys]))
+    # construct times the allocator, whose state differs from run to run.
+    loops = [k for k in keys if k[1] != "construct"]
+    print(summary("figures but construct", [after_figures[k] / before_figures[k] for k in loops]))
     return 0
 
 

@@ -4,11 +4,12 @@
 #
 # Waits (up to 15 minutes) for the machine's one-minute load average to drop
 # below MAX_LOAD (1.5 unless set), then runs the binary pinned to one CPU (2
-# unless given): the in-cache size with 12 repetitions, the past-the-cache
-# size with 6 (each of its repetitions makes and fills a 256 MiB array, and
-# the gathers take most of a second per pass). Writes NAME-4KiB.json and
+# unless given), 12 repetitions of every benchmark, one size after the
+# other: SIZES, "4KiB 256MiB" unless set. Writes NAME-4KiB.json and
 # NAME-256MiB.json; read them together with `benchmarks/ratios.py
-# NAME-4KiB.json NAME-256MiB.json`.
+# NAME-4KiB.json NAME-256MiB.json`. The in-cache size takes about a minute
+# and a half, the other about ten: each of its repetitions makes and fills
+# a 256 MiB array, and a gather takes most of a second a pass.
 set -euo pipefail
 build=$1 name=$2 cpu=${3:-2}
 max_load=${MAX_LOAD:-1.5}
@@ -24,6 +25,7 @@ part() {  # size, repetitions
     --benchmark_enable_random_interleaving=true --benchmark_out="$name-$1.json" --benchmark_out_format=json \
     >/dev/null
 }
-part 4KiB 12
-part 256MiB 6
+for size in ${SIZES:-4KiB 256MiB}; do
+  part "$size" 12
+done
 echo "$name: done, load average $(cut -d' ' -f1-3 /proc/loadavg) at $(date -u +%H:%M:%S)"
