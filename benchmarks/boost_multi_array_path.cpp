@@ -20,6 +20,6 @@ struct MultiArrayAdapter {
 
 }  // namespace
 
-AccessPath boostMultiArrayPath() { return Loops<MultiArrayAdapter>::path("boost::multi_array"); }
+AccessPath<int> boostMultiArrayPath() { return Loops<MultiArrayAdapter>::path("boost::multi_array"); }
 
 }  // namespace bench

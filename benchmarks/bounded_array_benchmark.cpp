@@ -1,7 +1,9 @@
 // Every access path over the same loops, in one run, so that each can be
 // read as a ratio to the raw pointer measured beside it (see ratios.py).
 // Arrays are over -2 ... n - 3; n makes 4 KiB (L1) or 256 MiB (far past the
-// last-level cache) of elements.
+// last-level cache) of elements. Every loop runs over int elements; the
+// own-range loops of the raw pointer and this library also over double and
+// over a 16-byte pair.
 #include <benchmark/benchmark.h>
 
 #include <cstddef>
@@ -20,13 +22,13 @@ constexpr int lowerBound = -2;
 
 struct Size {
   const char* name;
-  int count;
+  std::size_t bytes;
 };
-constexpr Size sizes[] = {{"4KiB", 4 << 10 >> 2}, {"256MiB", 256 << 20 >> 2}};
+constexpr Size sizes[] = {{"4KiB", std::size_t{4} << 10U}, {"256MiB", std::size_t{256} << 20U}};
 
-std::vector<AccessPath> paths() {
-  std::vector<AccessPath> all = {rawPointerPath(), boundedArrayPath(), boundedArraySubscriptPath(), vectorOffsetPath(),
-                                 vectorAtPath()};
+std::vector<AccessPath<int>> intPaths() {
+  std::vector<AccessPath<int>> all = {rawPointerPath<int>(), boundedArrayPath<int>(), boundedArraySubscriptPath<int>(),
+                                      vectorOffsetPath(), vectorAtPath()};
 #ifdef BENCH_HAVE_GLIBCXX_ASSERTIONS
   all.push_back(glibcxxAssertionsPath());
 #endif
@@ -42,10 +44,17 @@ std::vector<AccessPath> paths() {
   return all;
 }
 
+// The paths of the other element types: the limit and this library.
+template <class T>
+std::vector<AccessPath<T>> ownPaths() {
+  return {rawPointerPath<T>(), boundedArrayPath<T>(), boundedArraySubscriptPath<T>()};
+}
+
 // An array owned through its path's handle.
+template <class T>
 class Handle {
  public:
-  Handle(const AccessPath& path, int lower, int upper) : array_(path.make(lower, upper), path.destroy) {}
+  Handle(const AccessPath<T>& path, int lower, int upper) : array_(path.make(lower, upper), path.destroy) {}
   [[nodiscard]] void* get() const { return array_.get(); }
 
  private:
@@ -63,69 +72,129 @@ std::vector<int> gatherIndexes(int lower, int upper) {
   return indexes;
 }
 
-void setBytes(benchmark::State& state, int count) {
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * count *
-                          static_cast<std::int64_t>(sizeof(int)));
-}
+// Which loops run: every one for int, the own-range ones for the others.
+enum class Loops : bool { own, all };
 
-void registerPath(const AccessPath& path, const Size& size, const std::shared_ptr<const std::vector<int>>& indexes) {
+template <class T>
+void registerPath(const AccessPath<T>& path, const Size& size, Loops loops,
+                  const std::shared_ptr<const std::vector<int>>& indexes) {
+  using Sum = typename AccessPath<T>::Sum;
+  const int count = static_cast<int>(size.bytes / sizeof(T));
   const int lower = lowerBound;
-  const int upper = lowerBound + size.count;
-  const auto name = [&](const char* loop) { return std::string(loop) + "/" + size.name + "/" + path.name; };
-  const auto sum = [&](const char* loop, std::int64_t (*body)(const void*)) {
+  const int upper = lowerBound + count;
+  const auto bytes = [count](benchmark::State& state) {
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * count *
+                            static_cast<std::int64_t>(sizeof(T)));
+  };
+  const auto name = [&](const char* loop) {
+    return std::string(Element<T>::name) + "/" + loop + "/" + size.name + "/" + path.name;
+  };
+  const auto sum = [&](const char* loop, Sum (*body)(const void*)) {
     if (body == nullptr) {
       return;
     }
     benchmark::RegisterBenchmark(name(loop).c_str(), [=](benchmark::State& state) {
-      const Handle array(path, lower, upper);
+      const Handle<T> array(path, lower, upper);
       for (auto _ : state) {
         benchmark::DoNotOptimize(body(array.get()));
       }
-      setBytes(state, size.count);
+      bytes(state);
+    });
+  };
+  const auto write = [&](const char* loop, void (*body)(void*, int)) {
+    if (body == nullptr) {
+      return;
+    }
+    benchmark::RegisterBenchmark(name(loop).c_str(), [=](benchmark::State& state) {
+      const Handle<T> array(path, lower, upper);
+      int value = 0;
+      for (auto _ : state) {
+        body(array.get(), ++value);
+        benchmark::ClobberMemory();
+      }
+      bytes(state);
+    });
+  };
+  // The caller's range is the whole array, passed in values the loop
+  // cannot relate to the array's own bounds.
+  const auto sumRange = [&](const char* loop, Sum (*body)(const void*, int, int)) {
+    if (body == nullptr) {
+      return;
+    }
+    benchmark::RegisterBenchmark(name(loop).c_str(), [=](benchmark::State& state) {
+      const Handle<T> array(path, lower, upper);
+      for (auto _ : state) {
+        benchmark::DoNotOptimize(body(array.get(), lower, upper));
+      }
+      bytes(state);
+    });
+  };
+  const auto writeRange = [&](const char* loop, void (*body)(void*, int, int, int)) {
+    if (body == nullptr) {
+      return;
+    }
+    benchmark::RegisterBenchmark(name(loop).c_str(), [=](benchmark::State& state) {
+      const Handle<T> array(path, lower, upper);
+      int value = 0;
+      for (auto _ : state) {
+        body(array.get(), lower, upper, ++value);
+        benchmark::ClobberMemory();
+      }
+      bytes(state);
+    });
+  };
+  const auto gather = [&](const char* loop, Sum (*body)(const void*, const int*, std::size_t)) {
+    if (body == nullptr || indexes == nullptr) {
+      return;
+    }
+    benchmark::RegisterBenchmark(name(loop).c_str(), [=](benchmark::State& state) {
+      const Handle<T> array(path, lower, upper);
+      for (auto _ : state) {
+        benchmark::DoNotOptimize(body(array.get(), indexes->data(), indexes->size()));
+      }
+      bytes(state);
+    });
+  };
+
+  const auto gatherCopy = [&](const char* loop, void (*body)(const void*, const int*, std::size_t, T*)) {
+    if (body == nullptr || indexes == nullptr) {
+      return;
+    }
+    benchmark::RegisterBenchmark(name(loop).c_str(), [=](benchmark::State& state) {
+      const Handle<T> array(path, lower, upper);
+      std::vector<T> out(indexes->size());
+      for (auto _ : state) {
+        body(array.get(), indexes->data(), indexes->size(), out.data());
+        benchmark::ClobberMemory();
+      }
+      bytes(state);
     });
   };
 
   sum("own_read", path.sumOwnRange);
-  benchmark::RegisterBenchmark(name("own_write").c_str(), [=](benchmark::State& state) {
-    const Handle array(path, lower, upper);
-    int value = 0;
-    for (auto _ : state) {
-      path.writeOwnRange(array.get(), ++value);
-      benchmark::ClobberMemory();
-    }
-    setBytes(state, size.count);
-  });
-  sum("range_for", path.sumRangeFor);
+  write("own_write", path.writeOwnRange);
   sum("index_view", path.sumIndexView);
-  benchmark::RegisterBenchmark(name("caller_read").c_str(), [=](benchmark::State& state) {
-    const Handle array(path, lower, upper);
-    for (auto _ : state) {
-      benchmark::DoNotOptimize(path.sumCallerRange(array.get(), lower, upper));
-    }
-    setBytes(state, size.count);
-  });
-  benchmark::RegisterBenchmark(name("caller_write").c_str(), [=](benchmark::State& state) {
-    const Handle array(path, lower, upper);
-    int value = 0;
-    for (auto _ : state) {
-      path.writeCallerRange(array.get(), lower, upper, ++value);
-      benchmark::ClobberMemory();
-    }
-    setBytes(state, size.count);
-  });
-  benchmark::RegisterBenchmark(name("gather").c_str(), [=](benchmark::State& state) {
-    const Handle array(path, lower, upper);
-    for (auto _ : state) {
-      benchmark::DoNotOptimize(path.gather(array.get(), indexes->data(), indexes->size()));
-    }
-    setBytes(state, size.count);
-  });
-  benchmark::RegisterBenchmark(name("construct").c_str(), [=](benchmark::State& state) {
-    for (auto _ : state) {
-      path.construct(lower, upper);
-    }
-    setBytes(state, size.count);
-  });
+  sum("view_read", path.sumView);
+  write("view_write", path.writeView);
+  if (loops == Loops::own) {
+    return;
+  }
+  sum("range_for", path.sumRangeFor);
+  sumRange("caller_read", path.sumCallerRange);
+  writeRange("caller_write", path.writeCallerRange);
+  sumRange("section_read", path.sumSection);
+  writeRange("section_write", path.writeSection);
+  gather("gather", path.gather);
+  gather("select_gather", path.gatherSelect);
+  gatherCopy("gather_copy", path.gatherCopy);
+  if (path.construct != nullptr) {
+    benchmark::RegisterBenchmark(name("construct").c_str(), [=](benchmark::State& state) {
+      for (auto _ : state) {
+        path.construct(lower, upper);
+      }
+      bytes(state);
+    });
+  }
 }
 
 }  // namespace
@@ -133,10 +202,17 @@ void registerPath(const AccessPath& path, const Size& size, const std::shared_pt
 
 int main(int argc, char** argv) {
   for (const bench::Size& size : bench::sizes) {
-    const auto indexes = std::make_shared<const std::vector<int>>(
-        bench::gatherIndexes(bench::lowerBound, bench::lowerBound + size.count));
-    for (const bench::AccessPath& path : bench::paths()) {
-      bench::registerPath(path, size, indexes);
+    const int count = static_cast<int>(size.bytes / sizeof(int));
+    const auto indexes =
+        std::make_shared<const std::vector<int>>(bench::gatherIndexes(bench::lowerBound, bench::lowerBound + count));
+    for (const auto& path : bench::intPaths()) {
+      bench::registerPath(path, size, bench::Loops::all, indexes);
+    }
+    for (const auto& path : bench::ownPaths<double>()) {
+      bench::registerPath(path, size, bench::Loops::own, nullptr);
+    }
+    for (const auto& path : bench::ownPaths<bench::Pair>()) {
+      bench::registerPath(path, size, bench::Loops::own, nullptr);
     }
   }
   benchmark::Initialize(&argc, argv);

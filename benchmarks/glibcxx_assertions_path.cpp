@@ -10,6 +10,6 @@ namespace {
 struct AssertedSubscript : OffsetVectorAdapter<std::vector<int>, Subscript> {};
 }  // namespace
 
-AccessPath glibcxxAssertionsPath() { return Loops<AssertedSubscript>::path("glibcxx-assert[]"); }
+AccessPath<int> glibcxxAssertionsPath() { return Loops<AssertedSubscript>::path("glibcxx-assert[]"); }
 
 }  // namespace bench

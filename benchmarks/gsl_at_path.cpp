@@ -10,6 +10,7 @@ namespace bench {
 namespace {
 
 struct SpanArray {
+  using value_type = int;
   std::vector<int> storage;
   gsl::span<int> elements;
   int lowerBound;
@@ -32,6 +33,6 @@ struct GslAtAdapter {
 
 }  // namespace
 
-AccessPath gslAtPath() { return Loops<GslAtAdapter>::path("gsl::at"); }
+AccessPath<int> gslAtPath() { return Loops<GslAtAdapter>::path("gsl::at"); }
 
 }  // namespace bench

@@ -17,6 +17,6 @@ namespace {
 struct HardenedSubscript : OffsetVectorAdapter<std::vector<int>, Subscript> {};
 }  // namespace
 
-AccessPath libcxxHardenedPath() { return Loops<HardenedSubscript>::path("libc++-hardened[]"); }
+AccessPath<int> libcxxHardenedPath() { return Loops<HardenedSubscript>::path("libc++-hardened[]"); }
 
 }  // namespace bench

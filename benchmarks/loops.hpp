@@ -1,12 +1,17 @@
 // The loops every access path runs, written once over an adapter:
 //
 //   struct Adapter {
-//     using Array = ...;
+//     using Array = ...;   // of elements of type Array::value_type
 //     static Array make(int lower, int upper);
 //     static int lower(const Array&);
 //     static int upper(const Array&);
-//     static int& at(Array&, int index);
-//     static const int& at(const Array&, int index);
+//     static T& at(Array&, int index);
+//     static const T& at(const Array&, int index);
+//     // This library's only: its views, reached the same way.
+//     using View = ...;
+//     using ConstView = ...;
+//     static T& at(const View&, int index);
+//     static const T& at(const ConstView&, int index);
 //   };
 //
 // Include it only from a path's own translation unit.
@@ -15,6 +20,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 #include "access_path.hpp"
 
@@ -26,63 +32,132 @@ inline void escape(const T* pointer) {
   asm volatile("" : : "r"(pointer) : "memory");
 }
 
+// What a loop does with one element: adds it to the sum, or stores a value
+// made from its index (field by field for a pair).
+inline void add(std::int64_t& sum, int element) { sum += element; }
+inline void add(double& sum, double element) { sum += element; }
+inline void add(std::int64_t& sum, const Pair& element) { sum += element.first + element.second; }
+inline void store(int& element, int index, int value) { element = index + value; }
+inline void store(double& element, int index, int value) { element = static_cast<double>(index + value); }
+inline void store(Pair& element, int index, int value) {
+  element.first = std::int64_t{index} + value;
+  element.second = std::int64_t{index} - value;
+}
+
 template <class P>
 struct Loops {
   using Array = typename P::Array;
+  using T = typename Array::value_type;
+  using Sum = typename Element<T>::Sum;
 
   static void* make(int lower, int upper) { return new Array(P::make(lower, upper)); }
   static void destroy(void* array) { delete static_cast<Array*>(array); }
 
   // The loops take the array by reference, as callers hold it; the table
   // below reaches them through the opaque handle.
-  [[gnu::noinline]] static std::int64_t sumOwnRange(const Array& a) {
-    std::int64_t sum = 0;
+  [[gnu::noinline]] static Sum sumOwnRange(const Array& a) {
+    Sum sum{};
     for (int i = P::lower(a); i < P::upper(a); ++i) {
-      sum += P::at(a, i);
+      add(sum, P::at(a, i));
     }
     return sum;
   }
 
   [[gnu::noinline]] static void writeOwnRange(Array& a, int value) {
     for (int i = P::lower(a); i < P::upper(a); ++i) {
-      P::at(a, i) = i + value;
+      store(P::at(a, i), i, value);
     }
   }
 
-  [[gnu::noinline]] static std::int64_t sumRangeFor(const Array& a) {
-    std::int64_t sum = 0;
-    for (const int element : a) {
-      sum += element;
+  [[gnu::noinline]] static Sum sumRangeFor(const Array& a) {
+    Sum sum{};
+    for (const T& element : a) {
+      add(sum, element);
     }
     return sum;
   }
 
-  [[gnu::noinline]] static std::int64_t sumIndexView(const Array& a) {
-    std::int64_t sum = 0;
+  [[gnu::noinline]] static Sum sumIndexView(const Array& a) {
+    Sum sum{};
     for (const int i : a.indexes()) {
-      sum += P::at(a, i);
+      add(sum, P::at(a, i));
     }
     return sum;
   }
 
-  [[gnu::noinline]] static std::int64_t sumCallerRange(const Array& a, int first, int last) {
-    std::int64_t sum = 0;
+  [[gnu::noinline]] static Sum sumCallerRange(const Array& a, int first, int last) {
+    Sum sum{};
     for (int i = first; i < last; ++i) {
-      sum += P::at(a, i);
+      add(sum, P::at(a, i));
     }
     return sum;
   }
 
   [[gnu::noinline]] static void writeCallerRange(Array& a, int first, int last, int value) {
     for (int i = first; i < last; ++i) {
-      P::at(a, i) = i + value;
+      store(P::at(a, i), i, value);
     }
   }
 
-  [[gnu::noinline]] static std::int64_t gather(const Array& a, const int* indexes, std::size_t count) {
-    std::int64_t sum = 0;
+  [[gnu::noinline]] static Sum gather(const Array& a, const int* indexes, std::size_t count) {
+    Sum sum{};
     for (std::size_t k = 0; k < count; ++k) {
-      sum += P::at(a, indexes[k]);
+      add(sum, P::at(a, indexes[k]));
+    }
+    return sum;
+  }
+
+  // Copies the elements at indexes[0 .. count) to out: the array's own
+  // gather() where it has one.
+  [[gnu::noinline]] static void gatherCopy(const Array& a, const int* indexes, std::size_t count, T* out) {
+    if constexpr (requires { a.gather(std::span<const int>(indexes, count), out); }) {
+      a.gather(std::span<const int>(indexes, count), out);
+    } else {
+      for (std::size_t k = 0; k < count; ++k) {
+        out[k] = P::at(a, indexes[k]);
+      }
+    }
+  }
+
+  // The caller's range as a section: checked once, where it is made, and
+  // then over the section's own indexes.
+  [[gnu::noinline]] static Sum sumSection(const Array& a, int first, int last) {
+    Sum sum{};
+    const auto s = a.section(first, last);
+    for (const int i : s.indexes()) {
+      add(sum, P::at(s, i));
+    }
+    return sum;
+  }
+
+  [[gnu::noinline]] static void writeSection(Array& a, int first, int last, int value) {
+    const auto s = a.section(first, last);
+    for (const int i : s.indexes()) {
+      store(P::at(s, i), i, value);
+    }
+  }
+
+  // A view passed by value, as a function that takes one is called.
+  template <class V = P>
+  [[gnu::noinline]] static Sum sumView(typename V::ConstView v) {
+    Sum sum{};
+    for (const int i : v.indexes()) {
+      add(sum, P::at(v, i));
+    }
+    return sum;
+  }
+
+  template <class V = P>
+  [[gnu::noinline]] static void writeView(typename V::View v, int value) {
+    for (const int i : v.indexes()) {
+      store(P::at(v, i), i, value);
+    }
+  }
+
+  [[gnu::noinline]] static Sum gatherSelect(const Array& a, const int* indexes, std::size_t count) {
+    Sum sum{};
+    for (const T& element : a.select(std::span<const int>(indexes, count))) {
+      add(sum, element);
     }
     return sum;
   }
@@ -94,8 +169,8 @@ struct Loops {
 
   // The table for this path; range-for and the index view only where the
   // array offers them.
-  static AccessPath path(const char* name) {
-    AccessPath p{};
+  static AccessPath<T> path(const char* name) {
+    AccessPath<T> p{};
     p.name = name;
     p.make = &make;
     p.destroy = &destroy;
@@ -112,7 +187,23 @@ struct Loops {
       writeCallerRange(array(h), first, last, value);
     };
     p.gather = [](const void* h, const int* indexes, std::size_t count) { return gather(array(h), indexes, count); };
+    p.gatherCopy = [](const void* h, const int* indexes, std::size_t count, T* out) {
+      gatherCopy(array(h), indexes, count, out);
+    };
     p.construct = &construct;
+    if constexpr (requires(Array& a) { a.section(0, 0); }) {
+      p.sumSection = [](const void* h, int first, int last) { return sumSection(array(h), first, last); };
+      p.writeSection = [](void* h, int first, int last, int value) { writeSection(array(h), first, last, value); };
+    }
+    if constexpr (requires { typename P::View; }) {
+      p.sumView = [](const void* h) { return sumView(array(h)); };
+      p.writeView = [](void* h, int value) { writeView(array(h), value); };
+    }
+    if constexpr (requires(const Array& a, std::span<const int> list) { a.select(list); }) {
+      p.gatherSelect = [](const void* h, const int* indexes, std::size_t count) {
+        return gatherSelect(array(h), indexes, count);
+      };
+    }
     return p;
   }
 
@@ -126,6 +217,7 @@ template <class Vector>
 struct OffsetVector {
   Vector elements;
   int lowerBound;
+  using value_type = typename Vector::value_type;
   [[nodiscard]] auto begin() const { return elements.begin(); }
   [[nodiscard]] auto end() const { return elements.end(); }
 };
