@@ -61,12 +61,11 @@ struct AccessPath {
   void (*construct)(int lower, int upper);
   // This library's views, null for every other path: the caller's range
   // [first, last) as a section; a view passed by value and looped over its
-  // own range; the gather through select().
+  // own range.
   Sum (*sumSection)(const void* array, int first, int last);
   void (*writeSection)(void* array, int first, int last, int value);
   Sum (*sumView)(const void* array);
   void (*writeView)(void* array, int value);
-  Sum (*gatherSelect)(const void* array, const int* indexes, std::size_t count);
 };
 
 template <class T>

@@ -185,7 +185,6 @@ void registerPath(const AccessPath<T>& path, const Size& size, Loops loops,
   sumRange("section_read", path.sumSection);
   writeRange("section_write", path.writeSection);
   gather("gather", path.gather);
-  gather("select_gather", path.gatherSelect);
   gatherCopy("gather_copy", path.gatherCopy);
   if (path.construct != nullptr) {
     benchmark::RegisterBenchmark(name("construct").c_str(), [=](benchmark::State& state) {

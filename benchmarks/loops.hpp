@@ -154,14 +154,6 @@ struct Loops {
     }
   }
 
-  [[gnu::noinline]] static Sum gatherSelect(const Array& a, const int* indexes, std::size_t count) {
-    Sum sum{};
-    for (const T& element : a.select(std::span<const int>(indexes, count))) {
-      add(sum, element);
-    }
-    return sum;
-  }
-
   [[gnu::noinline]] static void construct(int lower, int upper) {
     const Array a = P::make(lower, upper);
     escape(&P::at(a, lower));
@@ -198,11 +190,6 @@ struct Loops {
     if constexpr (requires { typename P::View; }) {
       p.sumView = [](const void* h) { return sumView(array(h)); };
       p.writeView = [](void* h, int value) { writeView(array(h), value); };
-    }
-    if constexpr (requires(const Array& a, std::span<const int> list) { a.select(list); }) {
-      p.gatherSelect = [](const void* h, const int* indexes, std::size_t count) {
-        return gatherSelect(array(h), indexes, count);
-      };
     }
     return p;
   }

@@ -34,13 +34,12 @@ BASELINE_LOOP = {
     "view_write": "own_write",
     "section_read": "caller_read",
     "section_write": "caller_write",
-    "select_gather": "gather",
 }
 ORDER = ["element", "a[i]", "vector[]", "vector.at", "glibcxx-assert[]", "libc++-hardened[]", "boost::multi_array",
          "gsl::at"]
 TYPES = ["int", "double", "pair"]
 LOOPS = ["own_read", "own_write", "index_view", "range_for", "view_read", "view_write", "caller_read", "caller_write",
-         "section_read", "section_write", "gather", "select_gather", "gather_copy", "construct"]
+         "section_read", "section_write", "gather", "gather_copy", "construct"]
 
 
 def load(path):

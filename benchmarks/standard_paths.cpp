@@ -165,7 +165,6 @@ template <class T>
 AccessPath<T> boundedArraySubscriptPath() {
   AccessPath<T> p = Loops<BoundedArrayAdapter<T, true>>::path("a[i]");
   p.gatherCopy = nullptr;
-  p.gatherSelect = nullptr;
   return p;
 }
 
