@@ -16,12 +16,15 @@
 #include <charconv>
 #include <cstddef>
 #include <ostream>
+#include <string>
 #include <string_view>
 #include <type_traits>
 #include <version>
 
 #include "basic_bounded_array.hpp"
 #include "basic_bounded_span.hpp"
+#include "index.hpp"
+#include "violation.hpp"
 
 #if defined(__cpp_lib_format)
 #include <format>
@@ -73,13 +76,10 @@ std::basic_ostream<Char, Traits>& print(std::basic_ostream<Char, Traits>& out, B
 // An index as the report line writes it: its full value in signed decimal.
 template <class Char, class Traits>
 std::basic_ostream<Char, Traits>& operator<<(std::basic_ostream<Char, Traits>& out, const IndexValue& index) {
-  std::array<char, 24> digits{};
-  char* first = digits.data();
-  if (index.negative) {
-    *first++ = '-';
-  }
-  *std::to_chars(first, digits.data() + digits.size() - 1, index.magnitude).ptr = '\0';
-  return out << digits.data();
+  std::string text;
+  auto append = [&text](std::string_view piece) { text += piece; };
+  detail::appendDecimal(index, append);
+  return out << text.c_str();
 }
 
 template <class Char, class Traits, class T>
