@@ -79,6 +79,7 @@ std::basic_ostream<Char, Traits>& operator<<(std::basic_ostream<Char, Traits>& o
   std::string text;
   auto append = [&text](std::string_view piece) { text += piece; };
   detail::appendDecimal(index, append);
+  // cppcheck-suppress stlcstrStream ; a wide stream takes a const char*, not a std::string
   return out << text.c_str();
 }
 
