@@ -22,6 +22,7 @@
 #include "index.hpp"
 #include "index_view.hpp"
 #include "platform.hpp"
+#include "storage.hpp"
 
 namespace bounded_array {
 
@@ -326,38 +327,13 @@ class BOUNDED_ARRAY_OWNER(T) BasicBoundedArray : public detail::RangeQueries {
     return bounds.offsetOf<onViolation>(index);
   }
 
-  // Obtains storage for size() elements and builds each slot, in order,
-  // with `construct(slot)`. If a construction throws, what was built is
-  // destroyed and the storage released before the exception propagates.
+  // Builds size() elements, in order, with `construct(slot)`.
   template <class Construct>
   constexpr void acquireStorage(Construct construct) {
-    const size_type count = size();
-    if (count == 0) {
-      return;
-    }
-    storage = std::allocator<T>{}.allocate(count);
-    size_type built = 0;
-#if BOUNDED_ARRAY_HAS_EXCEPTIONS
-    try {
-#endif
-      for (; built < count; ++built) {
-        construct(storage + built);
-      }
-#if BOUNDED_ARRAY_HAS_EXCEPTIONS
-    } catch (...) {
-      std::destroy_n(storage, built);
-      std::allocator<T>{}.deallocate(storage, count);
-      throw;
-    }
-#endif
+    storage = detail::makeElements<T>(size(), construct);
   }
 
-  constexpr void releaseStorage() noexcept {
-    if (storage != nullptr) {
-      std::destroy_n(storage, size());
-      std::allocator<T>{}.deallocate(storage, size());
-    }
-  }
+  constexpr void releaseStorage() noexcept { detail::releaseElements(storage, size()); }
 
   T* storage = nullptr;  // owned; exactly size() elements, null when empty
 };

@@ -89,14 +89,17 @@ struct Section {
 // other is reported as a bad section.
 // Inlined: out of line, clang passes the two indexes through the stack and
 // the call costs more than a loop over a short section.
+// For an array of rank 2 or more, `dimension` and `rank` name the dimension
+// in the report.
 [[nodiscard]] BOUNDED_ARRAY_ALWAYS_INLINE constexpr Section sectionOf(const Bounds& whole, LocatedIndex first,
-                                                                      LocatedIndex last) noexcept {
+                                                                      LocatedIndex last, std::size_t dimension = 0,
+                                                                      std::size_t rank = 1) noexcept {
   const bool empty = last.value() <= first.value();
   const bool inside =
       first.fitsInInt() &&
       (empty || (last.fitsInInt() && whole.lower() <= first.narrow() && last.narrow() <= whole.upper()));
   if (!inside) [[unlikely]] {
-    sectionOutOfRange(first.value(), last.value(), whole.lower(), whole.upper(), first.where());
+    sectionOutOfRange(first.value(), last.value(), whole.lower(), whole.upper(), first.where(), dimension, rank);
   }
   const int at = first.narrow();
   if (empty) {

@@ -22,6 +22,8 @@
 #include <version>
 
 #include "basic_bounded_array.hpp"
+#include "basic_bounded_md_array.hpp"
+#include "basic_bounded_md_span.hpp"
 #include "basic_bounded_span.hpp"
 #include "index.hpp"
 #include "violation.hpp"
@@ -34,21 +36,32 @@ namespace bounded_array {
 
 namespace detail {
 
-// Writes "[lower, upper): {" to `out`, an output iterator of `Char`.
+// Writes `text` to `out`, an output iterator of `Char`.
+template <class Char, class Out>
+constexpr Out writeText(Out out, std::string_view text) {
+  for (const char c : text) {
+    *out++ = static_cast<Char>(c);
+  }
+  return out;
+}
+
+// Writes "[lower, upper)" to `out`.
+template <class Char, class Out>
+constexpr Out writeRange(Out out, int lower, int upper) {
+  std::array<char, 16> digits{};
+  out = writeText<Char>(out, "[");
+  out = writeText<Char>(
+      out, std::string_view(digits.data(), std::to_chars(digits.data(), digits.data() + digits.size(), lower).ptr));
+  out = writeText<Char>(out, ", ");
+  out = writeText<Char>(
+      out, std::string_view(digits.data(), std::to_chars(digits.data(), digits.data() + digits.size(), upper).ptr));
+  return writeText<Char>(out, ")");
+}
+
+// Writes "[lower, upper): {" to `out`.
 template <class Char, class Out>
 constexpr Out writeOpening(Out out, int lower, int upper) {
-  const auto put = [&out](std::string_view text) {
-    for (const char c : text) {
-      *out++ = static_cast<Char>(c);
-    }
-  };
-  std::array<char, 16> digits{};
-  put("[");
-  put(std::string_view(digits.data(), std::to_chars(digits.data(), digits.data() + digits.size(), lower).ptr));
-  put(", ");
-  put(std::string_view(digits.data(), std::to_chars(digits.data(), digits.data() + digits.size(), upper).ptr));
-  put("): {");
-  return out;
+  return writeText<Char>(writeRange<Char>(out, lower, upper), ": {");
 }
 
 template <class Char, class Traits, class T>
@@ -71,7 +84,60 @@ std::basic_ostream<Char, Traits>& print(std::basic_ostream<Char, Traits>& out, B
   return out << '}';
 }
 
+// Writes the ranges "[l0, u0) x [l1, u1) x ...: " of `elements`.
+template <class Char, class Traits, class View>
+bool printRanges(std::basic_ostream<Char, Traits>& out, const View& elements) {
+  std::array<Char, 32> range{};
+  for (std::size_t d = 0; d < View::rank(); ++d) {
+    if (d > 0 && !out.write(range.data(), writeText<Char>(range.data(), " x ") - range.data())) {
+      return false;
+    }
+    const Char* const rangeEnd = writeRange<Char>(range.data(), elements.lower(d), elements.upper(d));
+    if (!out.write(range.data(), rangeEnd - range.data())) {
+      return false;
+    }
+  }
+  return static_cast<bool>(out.write(range.data(), writeText<Char>(range.data(), ": ") - range.data()));
+}
+
+// Writes the elements of `elements` nested by dimension, in index order:
+// "{{a, b}, {c, d}}".
+template <class Char, class Traits, class View>
+void printNested(std::basic_ostream<Char, Traits>& out, const View& elements, std::streamsize width) {
+  out << '{';
+  const char* separator = "";
+  for (const int i : elements.indexes(0)) {
+    out << separator;
+    if constexpr (View::rank() == 1) {
+      out.width(width);
+      out << elements(i);
+    } else {
+      printNested(out, elements.template slice<0>(i), width);
+    }
+    separator = ", ";
+  }
+  out << '}';
+}
+
+template <class Char, class Traits, class View>
+std::basic_ostream<Char, Traits>& printMd(std::basic_ostream<Char, Traits>& out, const View& elements) {
+  const std::streamsize width = out.width(0);
+  if (printRanges(out, elements)) {
+    printNested(out, elements, width);
+  }
+  return out;
+}
+
 }  // namespace detail
+
+// Arrays and views of any rank print as their ranges and then their
+// elements nested by dimension, in index order whatever the storage order:
+//   [-1, 1) x [0, 3): {{1, 2, 3}, {4, 5, 6}}
+// A rank-1 one prints as a BasicBoundedArray does.
+template <class Char, class Traits, detail::BoundedMd A>
+std::basic_ostream<Char, Traits>& operator<<(std::basic_ostream<Char, Traits>& out, const A& elements) {
+  return detail::printMd(out, elements);
+}
 
 // An index as the report line writes it: its full value in signed decimal.
 template <class Char, class Traits>

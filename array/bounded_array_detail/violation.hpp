@@ -6,7 +6,6 @@
 
 #include <array>
 #include <atomic>
-#include <charconv>
 #include <csignal>
 #include <cstddef>
 #include <cstdint>
@@ -15,11 +14,13 @@
 #include <ios>
 #include <optional>
 #include <source_location>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
 #include "index.hpp"
+#include "index_range.hpp"
 #include "platform.hpp"
 
 // The pending output of std::cout is written before the report line. Before
@@ -57,10 +58,33 @@ struct Violation {
   // Set for a section [index, sectionEnd) that is not inside [lower, upper).
   std::optional<IndexValue> sectionEnd;
 
+  // The rank of the array: 1 for BasicBoundedArray and BasicBoundedSpan.
+  // For a higher rank, `dimension` (counted from 0, as lower(d) counts) is
+  // the one whose index or section is out, and index, lower and upper are
+  // that dimension's.
+  std::size_t rank = 1;
+  std::size_t dimension = 0;
+  // For an access that names an element of an array of rank 2 or more:
+  // every index as passed and every dimension's range. Empty otherwise (for
+  // an index that fixes one dimension, or a block's range in one). They
+  // refer to the reporter's memory: valid while the handler runs.
+  std::span<const IndexValue> indexes;
+  std::span<const IndexRange> ranges;
+  // Set when `index` is a dimension, outside [0, rank).
+  bool badDimension = false;
+
   // Returns the report line, without a line end:
   //   <file>:<line>: BoundedArray index <index> is outside its range [<lower>, <upper>)
   //   <file>:<line>: BoundedArray section [<index>, <sectionEnd>) is outside its range [<lower>, <upper>)
-  // Control bytes in the file name are written as \xHH, so it is one line.
+  // For an array of rank 2 or more, an access that names an element lists
+  // every index and every range, and then the dimension that is out,
+  // counted from 1:
+  //   <file>:<line>: BoundedArray index (<i1>, <i2>, ...) is outside its range [<l1>, <u1>) x [<l2>, <u2>) x ... in dimension <d>
+  // and one index, or one section, in one dimension ends with the same
+  // " in dimension <d>". A bad dimension reads
+  //   <file>:<line>: BoundedArray dimension <d> is outside its range [0, <rank>)
+  // with <d> counted from 0. Control bytes in the file name are written as
+  // \xHH, so it is one line.
   [[nodiscard]] std::string message() const;
 };
 
@@ -82,12 +106,18 @@ inline ViolationHandler setViolationHandler(ViolationHandler handler) noexcept;
 // facts are kept. Thrown only from builds with exceptions.
 class IndexError : public std::out_of_range {
  public:
-  explicit IndexError(const Violation& violation) : std::out_of_range(violation.message()), violation_(violation) {}
+  explicit IndexError(const Violation& violation) : std::out_of_range(violation.message()), violation_(violation) {
+    // They refer to the reporter's memory; the line keeps what they said.
+    violation_.indexes = {};
+    violation_.ranges = {};
+  }
 
   [[nodiscard]] IndexValue index() const noexcept { return violation_.index; }
   [[nodiscard]] int lower() const noexcept { return violation_.lower; }
   [[nodiscard]] int upper() const noexcept { return violation_.upper; }
   [[nodiscard]] std::source_location where() const noexcept { return violation_.where; }
+  // The dimension that is out, counted from 0; 0 for an array of rank 1.
+  [[nodiscard]] std::size_t dimension() const noexcept { return violation_.dimension; }
 
  private:
   Violation violation_;
@@ -101,18 +131,6 @@ namespace detail {
 BOUNDED_ARRAY_PROCESS_WIDE inline std::atomic<ViolationHandler> installedHandler{nullptr};
 BOUNDED_ARRAY_PROCESS_WIDE inline std::atomic_flag reportStarted;
 BOUNDED_ARRAY_PROCESS_WIDE inline thread_local bool reportingHere = false;
-
-// Passes `value` in signed decimal to `append` as a std::string_view.
-template <class Append>
-void appendDecimal(IndexValue value, Append& append) {
-  std::array<char, 24> digits{};
-  char* first = digits.data();
-  if (value.negative) {
-    *first++ = '-';
-  }
-  const char* const end = std::to_chars(first, digits.data() + digits.size(), value.magnitude).ptr;
-  append(std::string_view(digits.data(), static_cast<std::size_t>(end - digits.data())));
-}
 
 // Writes the report line for `violation` as a sequence of pieces, each
 // passed to `append` as a std::string_view.
@@ -134,21 +152,54 @@ void describe(const Violation& violation, Append& append) {
 
   append(":");
   appendDecimal(IndexValue::of(violation.where.line()), append);
+  const auto appendRange = [&append](int lower, int upper) {
+    append("[");
+    appendDecimal(IndexValue::of(lower), append);
+    append(", ");
+    appendDecimal(IndexValue::of(upper), append);
+    append(")");
+  };
+  if (violation.badDimension) {
+    append(": BoundedArray dimension ");
+    appendDecimal(violation.index, append);
+    append(" is outside its range ");
+    appendRange(0, static_cast<int>(violation.rank));
+    return;
+  }
+  const bool whole = violation.ranges.size() > 1 && violation.indexes.size() == violation.ranges.size();
   if (violation.sectionEnd) {
     append(": BoundedArray section [");
     appendDecimal(violation.index, append);
     append(", ");
     appendDecimal(*violation.sectionEnd, append);
     append(")");
+  } else if (whole) {
+    const char* separator = ": BoundedArray index (";
+    for (const IndexValue& index : violation.indexes) {
+      append(separator);
+      appendDecimal(index, append);
+      separator = ", ";
+    }
+    append(")");
   } else {
     append(": BoundedArray index ");
     appendDecimal(violation.index, append);
   }
-  append(" is outside its range [");
-  appendDecimal(IndexValue::of(violation.lower), append);
-  append(", ");
-  appendDecimal(IndexValue::of(violation.upper), append);
-  append(")");
+  append(" is outside its range ");
+  if (whole) {
+    const char* separator = "";
+    for (const IndexRange& range : violation.ranges) {
+      append(separator);
+      appendRange(range.lower(), range.upper());
+      separator = " x ";
+    }
+  } else {
+    appendRange(violation.lower, violation.upper);
+  }
+  if (violation.rank > 1) {
+    append(" in dimension ");
+    appendDecimal(IndexValue::of(violation.dimension + 1), append);
+  }
 }
 
 // Writes the report line and its line end to standard error in as few
@@ -245,11 +296,16 @@ template <class Index>  // int or IndexValue
   reportViolation(Violation{exactValue(index), lower, upper, where});
 }
 
-// The exit for a section [first, last) not inside [lower, upper).
+// The exit for a section [first, last) not inside [lower, upper): of an
+// array of rank 1, or of one dimension of an array of rank `rank`.
 [[noreturn]] [[gnu::cold]] [[gnu::noinline]] inline void sectionOutOfRange(IndexValue first, IndexValue last, int lower,
-                                                                           int upper,
-                                                                           std::source_location where) noexcept {
-  reportViolation(Violation{first, lower, upper, where, last});
+                                                                           int upper, std::source_location where,
+                                                                           std::size_t dimension = 0,
+                                                                           std::size_t rank = 1) noexcept {
+  Violation violation{first, lower, upper, where, last};
+  violation.dimension = dimension;
+  violation.rank = rank;
+  reportViolation(violation);
 }
 
 // What at() does with a bad index: throws, or without exceptions, does what
@@ -262,40 +318,6 @@ template <class Index>  // int or IndexValue
 #else
   indexOutOfRange(index, lower, upper, where);
 #endif
-}
-
-// A count or bound that is not a value of int, named by `what`: throws
-// std::length_error, or without exceptions, writes the message and aborts.
-[[noreturn]] [[gnu::cold]] [[gnu::noinline]] inline void boundOutOfRange(IndexValue value, std::string_view what) {
-  std::string message = "BoundedArray ";
-  message += what;
-  message += ' ';
-  auto append = [&message](std::string_view piece) { message += piece; };
-  appendDecimal(value, append);
-  message += " does not fit in int";
-#if BOUNDED_ARRAY_HAS_EXCEPTIONS
-  throw std::length_error(message);
-#else
-  message += '\n';
-  std::fputs(message.c_str(), stderr);
-  std::abort();
-#endif
-}
-
-// Returns `bound` as an int, or when it is not a value of int, fails as
-// boundOutOfRange does.
-template <ArithmeticOrEnum I>
-[[nodiscard]] constexpr int intBound(I bound, std::string_view what) {
-  refuseUnlessIndex<I>();
-  if constexpr (IndexType<I>) {
-    const auto value = integerValue(bound);
-    if (!fitsInInt(value)) [[unlikely]] {
-      boundOutOfRange(IndexValue::of(bound), what);
-    }
-    return static_cast<int>(value);
-  } else {
-    return 0;
-  }
 }
 
 }  // namespace detail
