@@ -139,16 +139,14 @@ class BOUNDED_ARRAY_OWNER(T) BasicBoundedMdArray<T, Rank, Layout, std::index_seq
   [[nodiscard]] constexpr T& operator()(detail::IndexFor<D>... index) noexcept BOUNDED_ARRAY_LIFETIMEBOUND {
     return storage[offsetOf<detail::OnViolation::exit>(index...)];
   }
-  [[nodiscard]] constexpr const T& operator()(detail::IndexFor<D>... index) const noexcept
-      BOUNDED_ARRAY_LIFETIMEBOUND {
+  [[nodiscard]] constexpr const T& operator()(detail::IndexFor<D>... index) const noexcept BOUNDED_ARRAY_LIFETIMEBOUND {
     return storage[offsetOf<detail::OnViolation::exit>(index...)];
   }
 #if defined(__cpp_multidimensional_subscript)
   [[nodiscard]] constexpr T& operator[](detail::IndexFor<D>... index) noexcept BOUNDED_ARRAY_LIFETIMEBOUND {
     return storage[offsetOf<detail::OnViolation::exit>(index...)];
   }
-  [[nodiscard]] constexpr const T& operator[](detail::IndexFor<D>... index) const noexcept
-      BOUNDED_ARRAY_LIFETIMEBOUND {
+  [[nodiscard]] constexpr const T& operator[](detail::IndexFor<D>... index) const noexcept BOUNDED_ARRAY_LIFETIMEBOUND {
     return storage[offsetOf<detail::OnViolation::exit>(index...)];
   }
 #endif
@@ -170,9 +168,9 @@ class BOUNDED_ARRAY_OWNER(T) BasicBoundedMdArray<T, Rank, Layout, std::index_seq
       BOUNDED_ARRAY_LIFETIMEBOUND {
     return view().block(ranges..., caller);
   }
-  [[nodiscard]] constexpr const_view_type block(detail::RangeFor<D>... ranges, std::source_location caller =
-                                                                                   std::source_location::current())
-      const noexcept BOUNDED_ARRAY_LIFETIMEBOUND {
+  [[nodiscard]] constexpr const_view_type block(
+      detail::RangeFor<D>... ranges,
+      std::source_location caller = std::source_location::current()) const noexcept BOUNDED_ARRAY_LIFETIMEBOUND {
     return view().block(ranges..., caller);
   }
   template <std::size_t fixed>

@@ -7,6 +7,7 @@
 #include <array>
 #include <concepts>
 #include <cstddef>
+#include <cstdint>
 #include <iterator>
 #include <ranges>
 #include <source_location>
@@ -100,7 +101,8 @@ struct StandardLayoutOf<ColumnMajor> {
 
 // Whether a view in `Layout` can view what a std::mdspan in `Standard` maps.
 template <class Layout, class Standard>
-concept ViewsStandardLayout = std::same_as<Layout, Strided> || std::same_as<typename StandardLayoutOf<Layout>::type, Standard>;
+concept ViewsStandardLayout =
+    std::same_as<Layout, Strided> || std::same_as<typename StandardLayoutOf<Layout>::type, Standard>;
 #endif
 
 }  // namespace detail
@@ -264,8 +266,8 @@ class BOUNDED_ARRAY_POINTER(T) BasicBoundedMdSpan<T, Rank, Layout, std::index_se
   constexpr explicit BasicBoundedMdSpan(std::mdspan<T, Extents, StandardLayout> standard, L... lower)
       : elements(standard.data_handle()) {
     std::size_t d = 0;
-    ((this->shape.ranges[d] = detail::Bounds::counted(detail::intBound(lower, "lower bound"),
-                                                      static_cast<std::size_t>(standard.extent(d))),
+    ((this->shape.ranges[d] =
+          detail::Bounds::counted(detail::intBound(lower, "lower bound"), static_cast<std::size_t>(standard.extent(d))),
       this->shape.strides[d] = detail::Stride{static_cast<std::ptrdiff_t>(standard.stride(d))}, ++d),
      ...);
   }
@@ -280,7 +282,7 @@ class BOUNDED_ARRAY_POINTER(T) BasicBoundedMdSpan<T, Rank, Layout, std::index_se
   static constexpr std::index_sequence<D...> dimensions{};
 
   [[nodiscard]] constexpr BasicBoundedMdSpan shiftedOver(const std::array<detail::Bounds, Rank>& ranges,
-                                                          const std::array<LocatedIndex, Rank>& offsets) const noexcept {
+                                                         const std::array<LocatedIndex, Rank>& offsets) const noexcept {
     detail::MdShape<Rank, Layout> over = this->shape;
     over.ranges = ranges;
     std::ptrdiff_t offset = 0;
@@ -299,12 +301,22 @@ class BOUNDED_ARRAY_POINTER(T) BasicBoundedMdSpan<T, Rank, Layout, std::index_se
         continue;
       }
       if (!by.fitsInInt() || first < whole.lower() || last > whole.upper()) [[unlikely]] {
+        // bound + shift, exact unless its magnitude passes 2^64 - 1, where
+        // it stops.
         const auto moved = [&shift](int bound) {
-          return shift.negative ? IndexValue::of(std::int64_t{bound} - static_cast<std::int64_t>(shift.magnitude))
-                                : IndexValue::of(std::int64_t{bound} + static_cast<std::int64_t>(shift.magnitude));
+          const IndexValue base = IndexValue::of(bound);
+          if (base.negative == shift.negative) {
+            const std::uint64_t sum = base.magnitude + shift.magnitude;
+            return IndexValue{base.negative, sum < base.magnitude ? UINT64_MAX : sum};
+          }
+          if (base.magnitude >= shift.magnitude) {
+            const std::uint64_t rest = base.magnitude - shift.magnitude;
+            return IndexValue{base.negative && rest != 0, rest};
+          }
+          return IndexValue{shift.negative, shift.magnitude - base.magnitude};
         };
-        detail::sectionOutOfRange(moved(part.lower()), moved(part.upper()), whole.lower(), whole.upper(), by.where(),
-                                  d, Rank);
+        detail::sectionOutOfRange(moved(part.lower()), moved(part.upper()), whole.lower(), whole.upper(), by.where(), d,
+                                  Rank);
       }
       offset += (first - whole.lower()) * this->shape.stride(d);
     }

@@ -62,11 +62,9 @@ using IndexFor = LocatedIndex;
 // The exit for an access to an element of an array of rank `Rank` whose
 // index in `dimension` is out: reports every index and every range.
 template <OnViolation onViolation, std::size_t Rank>
-[[noreturn]] [[gnu::cold]] [[gnu::noinline]] void elementOutOfRange(std::size_t dimension,
-                                                                    std::array<IndexValue, Rank> indexes,
-                                                                    std::array<Bounds, Rank> ranges,
-                                                                    std::source_location where) noexcept(onViolation ==
-                                                                                                         OnViolation::exit) {
+[[noreturn]] [[gnu::cold]] [[gnu::noinline]] void elementOutOfRange(
+    std::size_t dimension, std::array<IndexValue, Rank> indexes, std::array<Bounds, Rank> ranges,
+    std::source_location where) noexcept(onViolation == OnViolation::exit) {
   std::array<IndexRange, Rank> written{};
   for (std::size_t d = 0; d < Rank; ++d) {
     written[d] = IndexRange(ranges[d].lower(), ranges[d].upper());
@@ -244,8 +242,8 @@ class MdQueries {
 
   // The range of dimension d, its first index, one past its last, and its
   // number of indexes.
-  [[nodiscard]] constexpr IndexRange range(std::size_t d,
-                                           std::source_location caller = std::source_location::current()) const noexcept {
+  [[nodiscard]] constexpr IndexRange range(
+      std::size_t d, std::source_location caller = std::source_location::current()) const noexcept {
     const Bounds& bounds = boundsOf(d, caller);
     return IndexRange(bounds.lower(), bounds.upper());
   }
@@ -257,19 +255,19 @@ class MdQueries {
                                     std::source_location caller = std::source_location::current()) const noexcept {
     return boundsOf(d, caller).upper();
   }
-  [[nodiscard]] constexpr std::size_t extent(std::size_t d, std::source_location caller =
-                                                                std::source_location::current()) const noexcept {
+  [[nodiscard]] constexpr std::size_t extent(
+      std::size_t d, std::source_location caller = std::source_location::current()) const noexcept {
     return boundsOf(d, caller).size();
   }
   // The valid indexes of dimension d in ascending order, for a nest of
   // `for (int i : a.indexes(0))` loops.
-  [[nodiscard]] constexpr IndexView indexes(std::size_t d, std::source_location caller =
-                                                               std::source_location::current()) const noexcept {
+  [[nodiscard]] constexpr IndexView indexes(
+      std::size_t d, std::source_location caller = std::source_location::current()) const noexcept {
     return boundsOf(d, caller).indexes();
   }
   // The number of elements between neighbours in dimension d.
-  [[nodiscard]] constexpr std::ptrdiff_t stride(std::size_t d, std::source_location caller =
-                                                                   std::source_location::current()) const noexcept {
+  [[nodiscard]] constexpr std::ptrdiff_t stride(
+      std::size_t d, std::source_location caller = std::source_location::current()) const noexcept {
     static_cast<void>(boundsOf(d, caller));
     return shape.stride(d);
   }

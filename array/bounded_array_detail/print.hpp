@@ -196,6 +196,54 @@ template <class T, class Char>
 struct std::formatter<bounded_array::BasicBoundedArray<T>, Char>
     : std::formatter<bounded_array::BasicBoundedSpan<const T>, Char> {};
 
+// Arrays and views of any rank, in the form their operator<< writes.
+template <class T, std::size_t Rank, class Layout, class D, class Char>
+  requires std::semiregular<std::formatter<std::remove_cv_t<T>, Char>>
+struct std::formatter<bounded_array::BasicBoundedMdSpan<T, Rank, Layout, D>, Char> {
+  constexpr auto parse(std::basic_format_parse_context<Char>& context) { return element.parse(context); }
+
+  template <class Context>
+  auto format(const bounded_array::BasicBoundedMdSpan<T, Rank, Layout, D>& elements, Context& context) const {
+    auto out = context.out();
+    for (std::size_t d = 0; d < Rank; ++d) {
+      if (d > 0) {
+        out = bounded_array::detail::writeText<Char>(out, " x ");
+      }
+      out = bounded_array::detail::writeRange<Char>(out, elements.lower(d), elements.upper(d));
+    }
+    out = bounded_array::detail::writeText<Char>(out, ": ");
+    return nested(elements, out, context);
+  }
+
+ private:
+  template <class View, class Out, class Context>
+  Out nested(const View& elements, Out out, Context& context) const {
+    *out++ = Char('{');
+    bool first = true;
+    for (const int i : elements.indexes(0)) {
+      if (!first) {
+        out = bounded_array::detail::writeText<Char>(out, ", ");
+      }
+      first = false;
+      if constexpr (View::rank() == 1) {
+        context.advance_to(out);
+        out = element.format(elements(i), context);
+      } else {
+        out = nested(elements.template slice<0>(i), out, context);
+      }
+    }
+    *out++ = Char('}');
+    return out;
+  }
+
+  std::formatter<std::remove_cv_t<T>, Char> element;
+};
+
+template <class T, std::size_t Rank, class Layout, class D, class Char>
+  requires std::semiregular<std::formatter<T, Char>>
+struct std::formatter<bounded_array::BasicBoundedMdArray<T, Rank, Layout, D>, Char>
+    : std::formatter<bounded_array::BasicBoundedMdSpan<const T, Rank, Layout>, Char> {};
+
 #endif
 
 #endif  // BOUNDED_ARRAY_DETAIL_PRINT_HPP_
