@@ -77,11 +77,11 @@ class BOUNDED_ARRAY_OWNER(T) BasicBoundedMdArray<T, Rank, Layout, std::index_seq
     requires std::default_initializable<T>
       : BasicBoundedMdArray(Shape::packed({ranges...}), [](T* slot) { std::construct_at(slot); }) {}
 
-  constexpr BasicBoundedMdArray(detail::RangeFor<D>... ranges, const T& value)
+  constexpr explicit BasicBoundedMdArray(detail::RangeFor<D>... ranges, const T& value)
     requires std::copy_constructible<T>
       : BasicBoundedMdArray(Shape::packed({ranges...}), [&value](T* slot) { std::construct_at(slot, value); }) {}
 
-  constexpr BasicBoundedMdArray(detail::RangeFor<D>... ranges, std::initializer_list<T> values)
+  constexpr explicit BasicBoundedMdArray(detail::RangeFor<D>... ranges, std::initializer_list<T> values)
     requires std::copy_constructible<T>
       : BasicBoundedMdArray(ranges..., std::span<const T>(values.begin(), values.size())) {}
 
@@ -89,7 +89,7 @@ class BOUNDED_ARRAY_OWNER(T) BasicBoundedMdArray<T, Rank, Layout, std::index_seq
     requires std::constructible_from<T, std::ranges::range_reference_t<R>> &&
              (std::ranges::forward_range<R> || std::ranges::sized_range<R>) && (!std::convertible_to<R, const T&>)
   // NOLINTNEXTLINE(cppcoreguidelines-missing-std-forward): the elements are read, whatever the range's category
-  constexpr BasicBoundedMdArray(detail::RangeFor<D>... ranges, R&& values)
+  constexpr explicit BasicBoundedMdArray(detail::RangeFor<D>... ranges, R&& values)
       : detail::MdQueries<Rank, Layout>(Shape::packed({ranges...})) {
     if (static_cast<std::size_t>(std::ranges::distance(values)) != this->size()) {
       detail::refuseArgument<std::invalid_argument>("BoundedArray: the number of values is not the number of elements");
