@@ -294,21 +294,13 @@ concept BoundedMd = IsBoundedMd<A>::value;
 // index, whatever their storage orders.
 template <class A, class B>
 [[nodiscard]] constexpr bool equalElements(const A& a, const B& b) {
-  if constexpr (A::rank() == 1) {
-    for (const int i : a.indexes(0)) {
-      if (!std::equal_to<>{}(a(i), b(i))) {
-        return false;
-      }
+  return std::ranges::all_of(a.indexes(0), [&a, &b](int i) {
+    if constexpr (A::rank() == 1) {
+      return std::equal_to<>{}(a(i), b(i));
+    } else {
+      return equalElements(a.template slice<0>(i), b.template slice<0>(i));
     }
-    return true;
-  } else {
-    for (const int i : a.indexes(0)) {
-      if (!equalElements(a.template slice<0>(i), b.template slice<0>(i))) {
-        return false;
-      }
-    }
-    return true;
-  }
+  });
 }
 
 }  // namespace detail

@@ -82,8 +82,8 @@ class IndexRange {
   // bound is not a value of int.
   template <detail::ArithmeticOrEnum L, detail::ArithmeticOrEnum U>
   // NOLINTNEXTLINE(google-explicit-constructor,hicpp-explicit-conversions): {lower, upper} reads as a range
-  constexpr IndexRange(L lower, U upper)
-      : lower_(detail::intBound(lower, "lower bound")), upper_(detail::intBound(upper, "upper bound")) {
+  constexpr IndexRange(L lower, U upper) noexcept(alwaysInt<L> && alwaysInt<U>)
+      : lower_(bound(lower, "lower bound")), upper_(bound(upper, "upper bound")) {
     upper_ = upper_ > lower_ ? upper_ : lower_;
   }
 
@@ -110,6 +110,27 @@ class IndexRange {
   [[nodiscard]] friend constexpr bool operator==(const IndexRange&, const IndexRange&) noexcept = default;
 
  private:
+  // Whether every value of I is a value of int: then no bound can fail.
+  template <class I>
+  [[nodiscard]] static consteval bool alwaysIntOf() noexcept {
+    if constexpr (IndexType<I>) {
+      return detail::alwaysFitsInInt<decltype(detail::integerValue(I{}))>;
+    } else {
+      return false;
+    }
+  }
+  template <class I>
+  static constexpr bool alwaysInt = alwaysIntOf<I>();
+
+  template <class I>
+  [[nodiscard]] static constexpr int bound(I value, std::string_view what) noexcept(alwaysInt<I>) {
+    if constexpr (alwaysInt<I>) {
+      return static_cast<int>(detail::integerValue(value));
+    } else {
+      return detail::intBound(value, what);
+    }
+  }
+
   int lower_ = 0;
   int upper_ = 0;
 };

@@ -41,9 +41,17 @@ concept StorageOrder = std::same_as<L, RowMajor> || std::same_as<L, ColumnMajor>
 // The dimension whose neighbouring elements are adjacent in memory; Rank
 // when none is known to be.
 template <class Layout, std::size_t Rank>
-inline constexpr std::size_t unitDimension = std::same_as<Layout, RowMajor>      ? Rank - 1
-                                             : std::same_as<Layout, ColumnMajor> ? 0
-                                                                                 : Rank;
+[[nodiscard]] consteval std::size_t unitDimensionOf() noexcept {
+  if constexpr (std::same_as<Layout, RowMajor>) {
+    return Rank - 1;
+  } else if constexpr (std::same_as<Layout, ColumnMajor>) {
+    return 0;
+  } else {
+    return Rank;
+  }
+}
+template <class Layout, std::size_t Rank>
+inline constexpr std::size_t unitDimension = unitDimensionOf<Layout, Rank>();
 
 // The order of a view that fixes dimension `fixed` of a `Layout` view.
 template <class Layout, std::size_t Rank, std::size_t fixed>
@@ -245,7 +253,7 @@ class MdQueries {
   [[nodiscard]] constexpr IndexRange range(
       std::size_t d, std::source_location caller = std::source_location::current()) const noexcept {
     const Bounds& bounds = boundsOf(d, caller);
-    return IndexRange(bounds.lower(), bounds.upper());
+    return {bounds.lower(), bounds.upper()};
   }
   [[nodiscard]] constexpr int lower(std::size_t d,
                                     std::source_location caller = std::source_location::current()) const noexcept {
