@@ -84,10 +84,11 @@ endforeach()
 consumer_compile(NAME consumer_accepted_index_types EXPECT success CLEAN
                  COMMAND ${consumer_cxx} -std=c++20 -fsyntax-only -DCASE=CASE_accepted ${consumers}/rejected_index.cpp)
 
-# A bad index in a constant expression, through operator[] and at(), stops
-# compilation at the library's failure function.
+# A bad index in a constant expression, through operator[] and at(), and in
+# any dimension of an array of higher rank, stops compilation at the
+# library's failure function.
 foreach(case "subscript|indexOutOfRange" "subscript_wide|indexOutOfRange" "at|throwIndexError"
-             "at_wide|throwIndexError")
+             "at_wide|throwIndexError" "grid|elementOutOfRange" "grid_at|elementOutOfRange")
   string(REPLACE "|" ";" case "${case}")
   list(GET case 0 access)
   list(GET case 1 failure)

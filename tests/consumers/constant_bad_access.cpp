@@ -10,6 +10,8 @@
 #define CASE_subscript_wide 2
 #define CASE_at 3
 #define CASE_at_wide 4
+#define CASE_grid 5
+#define CASE_grid_at 6
 
 #ifdef VALID
 #define BAD_OR_VALID(bad, valid) valid
@@ -38,6 +40,16 @@ constexpr int read() {
 constexpr int read() {
   bounded_array::BoundedArray a(-2, 6);
   return a.at(BAD_OR_VALID((std::int64_t{1} << 32) + 5, std::int64_t{5}));
+}
+#elif CASE == CASE_grid
+constexpr int read() {
+  const bounded_array::BoundedMdArray<3> a({-1, 2}, {-1, 2}, {0, 2});
+  return a(0, BAD_OR_VALID(2, 1), 0);
+}
+#elif CASE == CASE_grid_at
+constexpr int read() {
+  const bounded_array::BoundedMdArray<2, bounded_array::ColumnMajor> a({-1, 2}, {-1, 2});
+  return a.at(BAD_OR_VALID(-2, -1), 0);
 }
 #else
 #error "CASE must name one of the cases above"
