@@ -7,7 +7,6 @@
 #include <concepts>
 #include <cstddef>
 #include <functional>
-#include <initializer_list>
 #include <iterator>
 #include <memory>
 #include <ranges>
@@ -38,9 +37,12 @@ namespace bounded_array {
 // range and the dimension that is out (see Violation::message()).
 //
 // Construction: (ranges...) value-initialises the elements; (ranges...,
-// value) copies one value; (ranges..., {values...}) and (ranges..., range)
-// take exactly size() values in memory order, and throw
-// std::invalid_argument for any other number. A bound that is not a value
+// value) copies one value; (ranges..., range) takes exactly size() values
+// in memory order (a std::array or std::vector of them, say), and throws
+// std::invalid_argument for any other number; (other) copies an array or
+// view of the same rank index by index, whatever its order. There is no
+// (ranges..., {values...}): one range too many would read as a list of
+// values. A bound that is not a value
 // of int, or more than PTRDIFF_MAX elements, throws std::length_error;
 // exceptions from allocation and from the elements are passed on, with
 // nothing leaked. O(size()).
@@ -81,10 +83,6 @@ class BOUNDED_ARRAY_OWNER(T) BasicBoundedMdArray<T, Rank, Layout, std::index_seq
     requires std::copy_constructible<T>
       : BasicBoundedMdArray(Shape::packed({ranges...}), [&value](T* slot) { std::construct_at(slot, value); }) {}
 
-  constexpr explicit BasicBoundedMdArray(detail::RangeFor<D>... ranges, std::initializer_list<T> values)
-    requires std::copy_constructible<T>
-      : BasicBoundedMdArray(ranges..., std::span<const T>(values.begin(), values.size())) {}
-
   template <std::ranges::input_range R>
     requires std::constructible_from<T, std::ranges::range_reference_t<R>> &&
              (std::ranges::forward_range<R> || std::ranges::sized_range<R>) && (!std::convertible_to<R, const T&>)
@@ -99,6 +97,30 @@ class BOUNDED_ARRAY_OWNER(T) BasicBoundedMdArray<T, Rank, Layout, std::index_seq
       ++next;
     });
   }
+
+  // A copy of `other`, an array or view of the same rank in any order,
+  // over its ranges: element (i, j, ...) is other(i, j, ...), laid out in
+  // this array's order. The way to hand a row-major grid to a routine that
+  // expects Fortran's order.
+  template <class U, class From, class E>
+    requires std::constructible_from<T, const U&>
+  constexpr explicit BasicBoundedMdArray(const BasicBoundedMdSpan<U, Rank, From, E>& other)
+      : BasicBoundedMdArray(Shape::packed({other.range(D)...}),
+                            [&other, at = std::array<int, Rank>{other.lower(D)...}](T* slot) mutable {
+                              std::construct_at(slot, other(at[D]...));
+                              // The next index in this array's memory order.
+                              for (std::size_t step = 0; step < Rank; ++step) {
+                                const std::size_t d = std::same_as<Layout, ColumnMajor> ? step : Rank - 1 - step;
+                                if (++at[d] < other.upper(d)) {
+                                  return;
+                                }
+                                at[d] = other.lower(d);
+                              }
+                            }) {}
+  template <class U, class From, class E>
+    requires std::constructible_from<T, const U&>
+  constexpr explicit BasicBoundedMdArray(const BasicBoundedMdArray<U, Rank, From, E>& other)
+      : BasicBoundedMdArray(BasicBoundedMdSpan<const U, Rank, From>(other)) {}
 
   constexpr BasicBoundedMdArray(const BasicBoundedMdArray& other)
     requires std::copy_constructible<T>
@@ -174,10 +196,12 @@ class BOUNDED_ARRAY_OWNER(T) BasicBoundedMdArray<T, Rank, Layout, std::index_seq
     return view().block(ranges..., caller);
   }
   template <std::size_t fixed>
+    requires(fixed < Rank && Rank > 1)
   [[nodiscard]] constexpr auto slice(LocatedIndex index) noexcept BOUNDED_ARRAY_LIFETIMEBOUND {
     return view().template slice<fixed>(index);
   }
   template <std::size_t fixed>
+    requires(fixed < Rank && Rank > 1)
   [[nodiscard]] constexpr auto slice(LocatedIndex index) const noexcept BOUNDED_ARRAY_LIFETIMEBOUND {
     return view().template slice<fixed>(index);
   }
@@ -193,10 +217,12 @@ class BOUNDED_ARRAY_OWNER(T) BasicBoundedMdArray<T, Rank, Layout, std::index_seq
     return view().shifted(like, offset...);
   }
   template <detail::ArithmeticOrEnum... L>
+    requires(sizeof...(L) == Rank)
   [[nodiscard]] constexpr view_type reindexed(L... lower) BOUNDED_ARRAY_LIFETIMEBOUND {
     return view().reindexed(lower...);
   }
   template <detail::ArithmeticOrEnum... L>
+    requires(sizeof...(L) == Rank)
   [[nodiscard]] constexpr const_view_type reindexed(L... lower) const BOUNDED_ARRAY_LIFETIMEBOUND {
     return view().reindexed(lower...);
   }
@@ -206,6 +232,12 @@ class BOUNDED_ARRAY_OWNER(T) BasicBoundedMdArray<T, Rank, Layout, std::index_seq
   constexpr operator view_type() noexcept BOUNDED_ARRAY_LIFETIMEBOUND { return view(); }
   // NOLINTNEXTLINE(google-explicit-constructor,hicpp-explicit-conversions)
   constexpr operator const_view_type() const noexcept BOUNDED_ARRAY_LIFETIMEBOUND { return view(); }
+  // NOLINTNEXTLINE(google-explicit-constructor,hicpp-explicit-conversions)
+  constexpr operator BasicBoundedMdSpan<T, Rank, Strided>() noexcept BOUNDED_ARRAY_LIFETIMEBOUND { return view(); }
+  // NOLINTNEXTLINE(google-explicit-constructor,hicpp-explicit-conversions)
+  constexpr operator BasicBoundedMdSpan<const T, Rank, Strided>() const noexcept BOUNDED_ARRAY_LIFETIMEBOUND {
+    return view();
+  }
 
 #if defined(__cpp_lib_mdspan)
   using mdspan_type = std::mdspan<T, std::dextents<std::size_t, Rank>, typename detail::StandardLayoutOf<Layout>::type>;

@@ -36,9 +36,8 @@ class BasicBoundedMdArray;
 namespace detail {
 
 // Walks the elements of a shape in memory order: the dimension with the
-// smallest stride fastest (for Strided, as RowMajor: the last). A forward
-// iterator; two iterators over one view are equal when as many elements
-// remain after each.
+// smallest stride fastest. A forward iterator; two iterators over one view
+// are equal when as many elements remain after each.
 template <class T, std::size_t Rank, class Layout>
 class MdIterator {
  public:
@@ -49,13 +48,22 @@ class MdIterator {
 
   constexpr MdIterator() noexcept = default;
   constexpr MdIterator(const MdShape<Rank, Layout>& shape, T* first, std::size_t remaining) noexcept
-      : shape_(shape), at_(first), remaining_(remaining) {}
+      : shape_(shape), at_(first), remaining_(remaining) {
+    // The dimensions from the slowest to the fastest: by layout, or for
+    // Strided, by descending stride (ties in index order).
+    for (std::size_t d = 0; d < Rank; ++d) {
+      order_[d] = std::same_as<Layout, ColumnMajor> ? Rank - 1 - d : d;
+    }
+    if constexpr (std::same_as<Layout, Strided>) {
+      std::ranges::stable_sort(order_, std::ranges::greater{}, [this](std::size_t d) { return shape_.stride(d); });
+    }
+  }
 
   [[nodiscard]] constexpr T& operator*() const noexcept { return *at_; }
   constexpr MdIterator& operator++() noexcept {
     --remaining_;
     for (std::size_t step = 0; step < Rank; ++step) {
-      const std::size_t d = std::same_as<Layout, ColumnMajor> ? step : Rank - 1 - step;
+      const std::size_t d = order_[Rank - 1 - step];
       if (remaining_ == 0) {
         break;
       }
@@ -82,6 +90,7 @@ class MdIterator {
   MdShape<Rank, Layout> shape_;
   T* at_ = nullptr;
   std::array<std::size_t, Rank> position_{};
+  std::array<std::size_t, Rank> order_{};
   std::size_t remaining_ = 0;
 };
 
@@ -150,12 +159,14 @@ class BOUNDED_ARRAY_POINTER(T) BasicBoundedMdSpan<T, Rank, Layout, std::index_se
     }
   }
 
-  // A read-only view of the same elements, from a view of mutable ones.
-  template <class U>
-    requires std::is_convertible_v<U (*)[], T (*)[]>  // NOLINT(*-avoid-c-arrays): the standard's test
-  // NOLINTNEXTLINE(google-explicit-constructor,hicpp-explicit-conversions): as std::span converts
-  constexpr BasicBoundedMdSpan(const BasicBoundedMdSpan<U, Rank, Layout>& other) noexcept
-      : detail::MdQueries<Rank, Layout>(other.shape), elements(other.elements) {}
+  // A view of the same elements from a view of mutable ones (read-only),
+  // or from a view in another order (as Strided): as std::mdspan converts.
+  template <class U, class From>
+    requires std::is_convertible_v<U (*)[], T (*)[]> &&  // NOLINT(*-avoid-c-arrays): the standard's test
+                 (std::same_as<From, Layout> || std::same_as<Layout, Strided>)
+  // NOLINTNEXTLINE(google-explicit-constructor,hicpp-explicit-conversions)
+  constexpr BasicBoundedMdSpan(const BasicBoundedMdSpan<U, Rank, From>& other) noexcept
+      : detail::MdQueries<Rank, Layout>(other.shape.template as<Layout>()), elements(other.elements) {}
 
   // The element at (index...), one index of any IndexType per dimension,
   // each checked against its dimension's range. A bad one ends the process
@@ -253,7 +264,8 @@ class BOUNDED_ARRAY_POINTER(T) BasicBoundedMdSpan<T, Rank, Layout, std::index_se
     std::array<std::size_t, Rank> strides{};
     for (std::size_t d = 0; d < Rank; ++d) {
       extents[d] = this->shape.ranges[d].size();
-      strides[d] = static_cast<std::size_t>(this->shape.stride(d));
+      // A mapping's strides are positive; an empty view's are never used.
+      strides[d] = std::max<std::size_t>(1, static_cast<std::size_t>(this->shape.stride(d)));
     }
     return mdspan_type(elements, typename std::layout_stride::template mapping<std::dextents<std::size_t, Rank>>(
                                      std::dextents<std::size_t, Rank>(extents), strides));
@@ -332,6 +344,11 @@ class BOUNDED_ARRAY_POINTER(T) BasicBoundedMdSpan<T, Rank, Layout, std::index_se
 // The view of int elements.
 template <std::size_t Rank, class Layout = RowMajor>
 using BoundedMdSpan = BasicBoundedMdSpan<int, Rank, Layout>;
+
+template <class T, std::size_t Rank, class Layout, class D>
+BasicBoundedMdSpan(BasicBoundedMdArray<T, Rank, Layout, D>&) -> BasicBoundedMdSpan<T, Rank, Layout>;
+template <class T, std::size_t Rank, class Layout, class D>
+BasicBoundedMdSpan(const BasicBoundedMdArray<T, Rank, Layout, D>&) -> BasicBoundedMdSpan<const T, Rank, Layout>;
 
 #if defined(__cpp_lib_mdspan)
 template <class T, class Extents, class... L>

@@ -141,22 +141,22 @@ struct MdShape {
     for (std::size_t d = 0; d < Rank; ++d) {
       shape.ranges[d] = Bounds::over(ranges[d].lower(), ranges[d].upper());
     }
-    // Every count below PTRDIFF_MAX: then no stride overflows either.
-    std::uint64_t count = 1;
-    bool tooMany = false;
-    for (std::size_t d = 0; d < Rank; ++d) {
-      const std::uint64_t extent = shape.ranges[d].size();
-      tooMany = tooMany || (extent != 0 && count > std::uint64_t{PTRDIFF_MAX} / extent);
-      count *= extent;
-    }
-    if (tooMany && count != 0) [[unlikely]] {
-      refuseArgument<std::length_error>("BoundedArray element count is beyond PTRDIFF_MAX");
+    // An empty shape has every stride 1: it has no element to place, and
+    // its other extents may be too many to multiply. Otherwise every count
+    // is below PTRDIFF_MAX, and so no stride overflows.
+    bool empty = false;
+    for (const Bounds& range : shape.ranges) {
+      empty = empty || range.empty();
     }
     std::uint64_t stride = 1;
     for (std::size_t step = 0; step < Rank; ++step) {
       const std::size_t d = std::same_as<Layout, RowMajor> ? Rank - 1 - step : step;
-      shape.strides[d] = Stride{static_cast<std::ptrdiff_t>(stride)};
-      stride *= shape.ranges[d].size();
+      shape.strides[d] = Stride{static_cast<std::ptrdiff_t>(empty ? 1 : stride)};
+      const std::uint64_t extent = shape.ranges[d].size();
+      if (!empty && stride > std::uint64_t{PTRDIFF_MAX} / extent) [[unlikely]] {
+        refuseArgument<std::length_error>("BoundedArray element count is beyond PTRDIFF_MAX");
+      }
+      stride *= extent;
     }
     return shape;
   }
@@ -192,14 +192,15 @@ struct MdShape {
   }
 
   // The offset of the element at `index` in dimension `d` and at the lower
-  // bound in the others; reported as one index of an array of rank Rank.
+  // bound in the others, or 0 when the shape is empty; reported as one
+  // index of an array of rank Rank.
   [[nodiscard]] constexpr std::ptrdiff_t fixedOffset(std::size_t d, LocatedIndex index) const noexcept {
     const int first = ranges[d].lower();
     const int last = ranges[d].upper();
     if (!index.fitsInInt() || CheckForm::outside(index.narrow(), first, last)) [[unlikely]] {
       fixedIndexOutOfRange(index.value(), first, last, d, Rank, index.where());
     }
-    return (std::ptrdiff_t{index.narrow()} - first) * stride(d);
+    return size() == 0 ? 0 : (std::ptrdiff_t{index.narrow()} - first) * stride(d);
   }
 
   // The shape without dimension `fixed`, in the order its view has.
@@ -214,6 +215,17 @@ struct MdShape {
       }
     }
     return rest;
+  }
+
+  // The same shape, with every stride kept: in particular as Strided.
+  template <class To>
+  [[nodiscard]] constexpr MdShape<Rank, To> as() const noexcept {
+    MdShape<Rank, To> same;
+    same.ranges = ranges;
+    for (std::size_t d = 0; d < Rank; ++d) {
+      same.strides[d] = Stride{stride(d)};
+    }
+    return same;
   }
 
   [[nodiscard]] friend constexpr bool operator==(const MdShape&, const MdShape&) noexcept = default;
