@@ -2,7 +2,8 @@
 # Usage: printers_test.sh gdb|lldb BUILD_DIR CXX "CXXFLAGS" OBJCOPY [DEBUGGER]
 # Installs the built project into a scratch prefix, builds program.cpp
 # against it, and debugs it with the debugger started with no init files,
-# comparing exactly what it prints of each array and view at the marked line.
+# comparing exactly what it prints of each array and view, of every rank the
+# program holds, at the marked line.
 #   gdb:  GDB must find the installed pretty-printers by itself, through the
 #         program's .debug_gdb_scripts section, which holds one entry.
 #   lldb: the installed formatters are imported, as LLDB users do.
@@ -66,6 +67,16 @@ check_gdb() {
     "print -elements 3 -- numbers|[-2, 6) = {[-2] = 7, [-1] = 0, [0] = 54...}"
     "print -elements 3 -- halves|[-1, 3) = {[-1] = -0.5, [0] = 0, [1] = 0.5...}"
     "print -elements 2 -- readOnly|view [100, 104) = {[100] = -0.5, [101] = 0...}"
+    "print grid|[-1, 2) x [0, 3) = {[-1] = {[0] = 1, [1] = 2, [2] = 3}, [0] = {[0] = 4, [1] = 5, [2] = 6}, [1] = {[0] = 7, [1] = 8, [2] = 9}}"
+    "print cube|[0, 2) x [-1, 1) x [1, 3) = {[0] = {[-1] = {[1] = 1, [2] = 5}, [0] = {[1] = 3, [2] = 7}}, [1] = {[-1] = {[1] = 2, [2] = 6}, [0] = {[1] = 4, [2] = 8}}}"
+    "print deep|[0, 1) x [0, 2) x [0, 1) x [5, 7) = {[0] = {[0] = {[0] = {[5] = 1, [6] = 2}}, [1] = {[0] = {[5] = 3, [6] = 4}}}}"
+    "print corner|view [0, 2) x [1, 3) = {[0] = {[1] = 5, [2] = 6}, [1] = {[1] = 8, [2] = 9}}"
+    "print column|view [-1, 2) = {[-1] = 3, [0] = 6, [1] = 9}"
+    "print face|view [-1, 1) x [1, 3) = {[-1] = {[1] = 2, [2] = 6}, [0] = {[1] = 4, [2] = 8}}"
+    "print noRows|[4, 4) x [0, 3) = {}"
+    "print noView|view [0, 0) x [0, 0) x [0, 0) = {}"
+    "print -elements 2 -- grid|[-1, 2) x [0, 3) = {[-1] = {[0] = 1, [1] = 2...}, [0] = {[0] = 4, [1] = 5...}...}"
+    "print -max-depth 1 -- cube|[0, 2) x [-1, 1) x [1, 3) = {[0] = {...}, [1] = {...}}"
   )
   local commands=(-ex "break program.cpp:$line" -ex run -ex 'info auto-load python-scripts')
   local expected="" check
@@ -92,7 +103,9 @@ check_lldb() {
     -o "breakpoint set -f program.cpp -l $line" -o 'process launch' \
     -o 'frame variable numbers empty emptyAbove halves points alias' \
     -o 'frame variable middle readOnly noElements emptySection indexes noIndexes' \
-    -o 'settings set target.max-children-count 3' -o 'frame variable numbers' "$program" 2>&1)
+    -o 'frame variable grid cube deep corner column face noRows noView' \
+    -o 'settings set target.max-children-count 3' -o 'frame variable numbers' \
+    -o 'settings set target.max-children-count 2' -o 'frame variable grid' "$program" 2>&1)
   # From the first `frame variable` on, without LLDB's own advice lines and
   # with the reference's address left out.
   local printed
@@ -149,12 +162,110 @@ check_lldb() {
 (const bounded_array::BoundedSpan) emptySection = view [3, 3) {}
 (const bounded_array::IndexView) indexes = indexes [-2, 6)
 (const bounded_array::IndexView) noIndexes = indexes [0, 0)
+(lldb) frame variable grid cube deep corner column face noRows noView
+(const Grid) grid = [-1, 2) x [0, 3) {
+  [-1] = {
+    [0] = 1
+    [1] = 2
+    [2] = 3
+  }
+  [0] = {
+    [0] = 4
+    [1] = 5
+    [2] = 6
+  }
+  [1] = {
+    [0] = 7
+    [1] = 8
+    [2] = 9
+  }
+}
+(Cube) cube = [0, 2) x [-1, 1) x [1, 3) {
+  [0] = {
+    [-1] = {
+      [1] = 1
+      [2] = 5
+    }
+    [0] = {
+      [1] = 3
+      [2] = 7
+    }
+  }
+  [1] = {
+    [-1] = {
+      [1] = 2
+      [2] = 6
+    }
+    [0] = {
+      [1] = 4
+      [2] = 8
+    }
+  }
+}
+(const Cells) deep = [0, 1) x [0, 2) x [0, 1) x [5, 7) {
+  [0] = {
+    [0] = {
+      [0] = {
+        [5] = 1
+        [6] = 2
+      }
+    }
+    [1] = {
+      [0] = {
+        [5] = 3
+        [6] = 4
+      }
+    }
+  }
+}
+(const GridView) corner = view [0, 2) x [1, 3) {
+  [0] = {
+    [1] = 5
+    [2] = 6
+  }
+  [1] = {
+    [1] = 8
+    [2] = 9
+  }
+}
+(const GridColumn) column = view [-1, 2) {
+  [-1] = 3
+  [0] = 6
+  [1] = 9
+}
+(const CubeFace) face = view [-1, 1) x [1, 3) {
+  [-1] = {
+    [1] = 2
+    [2] = 6
+  }
+  [0] = {
+    [1] = 4
+    [2] = 8
+  }
+}
+(const Grid) noRows = [4, 4) x [0, 3) {}
+(const Volume) noView = view [0, 0) x [0, 0) x [0, 0) {}
 (lldb) settings set target.max-children-count 3
 (lldb) frame variable numbers
 (bounded_array::BoundedArray) numbers = [-2, 6) {
   [-2] = 7
   [-1] = 0
   [0] = 54
+  ...
+}
+(lldb) settings set target.max-children-count 2
+(lldb) frame variable grid
+(const Grid) grid = [-1, 2) x [0, 3) {
+  [-1] = {
+    [0] = 1
+    [1] = 2
+    ...
+  }
+  [0] = {
+    [0] = 4
+    [1] = 5
+    ...
+  }
   ...
 }
 LLDB

@@ -1,5 +1,5 @@
-// Arrays and views of several element types, in a known state at the
-// marked line, for printers_test.sh to print.
+// Arrays and views of several element types, ranks and storage orders, in a
+// known state at the marked line, for printers_test.sh to print.
 #include <bounded_array>
 #include <cstdio>
 
@@ -13,6 +13,15 @@ struct Point {
 };
 
 using Readings = bounded_array::BasicBoundedArray<double>;
+// Higher ranks by names of the program's own, which every compiler writes
+// alike in the debug information.
+using Grid = bounded_array::BasicBoundedMdArray<double, 2>;
+using GridView = bounded_array::BasicBoundedMdSpan<const double, 2>;
+using GridColumn = bounded_array::BasicBoundedMdSpan<const double, 1, bounded_array::Strided>;
+using Cube = bounded_array::BoundedMdArray<3, bounded_array::ColumnMajor>;
+using CubeFace = bounded_array::BoundedMdSpan<2, bounded_array::Strided>;
+using Cells = bounded_array::BoundedMdArray<4>;
+using Volume = bounded_array::BoundedMdSpan<3>;
 
 }  // namespace
 
@@ -35,6 +44,19 @@ int main() {
   const bounded_array::BoundedSpan emptySection = numbers.section(3, 3);
   const bounded_array::IndexView indexes = numbers.indexes();
   const bounded_array::IndexView noIndexes = empty.indexes();
+
+  // Each element of grid, cube and deep holds its place in memory, counted
+  // from 1, so that a printer that walks them in the wrong order shows it.
+  const Grid grid({-1, 2}, {0, 3}, {1, 2, 3, 4, 5, 6, 7, 8, 9});
+  Cube cube({0, 2}, {-1, 1}, {1, 3}, {1, 2, 3, 4, 5, 6, 7, 8});
+  const Cells deep({0, 1}, {0, 2}, {0, 1}, {5, 7}, {1, 2, 3, 4});
+  const GridView corner = grid.block({0, 2}, {1, 3});
+  const GridColumn column = grid.slice<1>(2);
+  const CubeFace face = cube.slice<0>(1);
+  const Grid noRows({4, 4}, {0, 3});
+  const Volume noView;
+  std::printf("%g %d %d %g %g %d %zu %zu\n", grid(1, 2), cube(1, 0, 2), deep(0, 1, 0, 6), corner(1, 2), column(0),
+              face(0, 2), noRows.size(), noView.size());
   std::printf("%d %zu %zu %d %d %g %zu %zu %d\n", alias[0], emptyAbove.size(), halves.size(), points[11].x, middle[-1],
               readOnly[100], noElements.size(), emptySection.size(),
               *indexes.begin() + static_cast<int>(noIndexes.empty()));  // GDB stops here
