@@ -1,5 +1,6 @@
 // Arrays and views of several element types, ranks and storage orders, in a
 // known state at the marked line, for printers_test.sh to print.
+#include <array>
 #include <bounded_array>
 #include <cstdio>
 
@@ -47,9 +48,9 @@ int main() {
 
   // Each element of grid, cube and deep holds its place in memory, counted
   // from 1, so that a printer that walks them in the wrong order shows it.
-  const Grid grid({-1, 2}, {0, 3}, {1, 2, 3, 4, 5, 6, 7, 8, 9});
-  Cube cube({0, 2}, {-1, 1}, {1, 3}, {1, 2, 3, 4, 5, 6, 7, 8});
-  const Cells deep({0, 1}, {0, 2}, {0, 1}, {5, 7}, {1, 2, 3, 4});
+  const Grid grid({-1, 2}, {0, 3}, std::array{1, 2, 3, 4, 5, 6, 7, 8, 9});
+  Cube cube({0, 2}, {-1, 1}, {1, 3}, std::array{1, 2, 3, 4, 5, 6, 7, 8});
+  const Cells deep({0, 1}, {0, 2}, {0, 1}, {5, 7}, std::array{1, 2, 3, 4});
   const GridView corner = grid.block({0, 2}, {1, 3});
   const GridColumn column = grid.slice<1>(2);
   const CubeFace face = cube.slice<0>(1);
