@@ -112,7 +112,7 @@ class IndexRange {
  private:
   // Whether every value of I is a value of int: then no bound can fail.
   template <class I>
-  [[nodiscard]] static consteval bool alwaysIntOf() noexcept {
+  [[nodiscard]] static constexpr bool alwaysIntOf() noexcept {
     if constexpr (IndexType<I>) {
       return detail::alwaysFitsInInt<decltype(detail::integerValue(I{}))>;
     } else {

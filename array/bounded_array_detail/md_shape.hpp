@@ -41,7 +41,7 @@ concept StorageOrder = std::same_as<L, RowMajor> || std::same_as<L, ColumnMajor>
 // The dimension whose neighbouring elements are adjacent in memory; Rank
 // when none is known to be.
 template <class Layout, std::size_t Rank>
-[[nodiscard]] consteval std::size_t unitDimensionOf() noexcept {
+[[nodiscard]] constexpr std::size_t unitDimensionOf() noexcept {
   if constexpr (std::same_as<Layout, RowMajor>) {
     return Rank - 1;
   } else if constexpr (std::same_as<Layout, ColumnMajor>) {
