@@ -127,6 +127,7 @@ class IndexRange {
     if constexpr (alwaysInt<I>) {
       return static_cast<int>(detail::integerValue(value));
     } else {
+      // cppcheck-suppress throwInNoexceptFunction ; noexcept(false) here: cppcheck does not evaluate the condition
       return detail::intBound(value, what);
     }
   }
