@@ -38,6 +38,10 @@ if(DEFINED strict_warnings)
   consumer_compile(NAME consumer_strict_warnings EXPECT success CLEAN
                    COMMAND ${consumer_cxx} -std=c++20 -O2 -Werror ${strict_warnings} -c
                            ${consumers}/strict_warnings.cpp -o ${consumer_out}/strict_warnings.o)
+  # In C++23 it also uses a[i, j], and std::mdspan where the library has it.
+  consumer_compile(NAME consumer_strict_warnings_cxx23 EXPECT success CLEAN
+                   COMMAND ${consumer_cxx} -std=c++23 -O2 -Werror ${strict_warnings} -c
+                           ${consumers}/strict_warnings.cpp -o ${consumer_out}/strict_warnings_cxx23.o)
 endif()
 
 # Without exceptions: in-range access works, and at() with a bad index
@@ -72,17 +76,25 @@ consumer_compile(NAME consumer_cxx20_compiles_cleanly EXPECT success CLEAN
                  COMMAND ${consumer_cxx} -std=c++20 -fsyntax-only ${consumers}/old_standard.cpp)
 
 # What is not an index is refused with the library's message; the same use
-# with an int compiles.
+# with an int compiles. The md_ cases are the accessors, views and ranges of
+# arrays of rank 2 and 3; a[i, j] exists from C++23 on.
 foreach(case bad_element bad_subscript bad_at bad_subscript_bool bad_element_scoped_enum bad_contains bad_bounds
-             bad_count)
-  set(rejected ${consumer_cxx} -std=c++20 -fsyntax-only -DCASE=CASE_${case} ${consumers}/rejected_index.cpp)
+             bad_count bad_md_element bad_md_call_bool bad_md_at_scoped_enum bad_md_contains bad_md_slice
+             bad_md_shifted bad_md_reindexed bad_md_range bad_md_view_element bad_md_subscript)
+  set(standard -std=c++20)
+  if(case STREQUAL "bad_md_subscript")
+    set(standard -std=c++23)
+  endif()
+  set(rejected ${consumer_cxx} ${standard} -fsyntax-only -DCASE=CASE_${case} ${consumers}/rejected_index.cpp)
   consumer_compile(NAME consumer_rejected_index_${case} EXPECT failure
                    MATCH "static assertion failed: a BoundedArray index, count or bound must have an integer type"
                    COMMAND ${rejected})
   consumer_compile(NAME consumer_rejected_index_${case}_valid EXPECT success CLEAN COMMAND ${rejected} -DVALID)
 endforeach()
-consumer_compile(NAME consumer_accepted_index_types EXPECT success CLEAN
-                 COMMAND ${consumer_cxx} -std=c++20 -fsyntax-only -DCASE=CASE_accepted ${consumers}/rejected_index.cpp)
+foreach(case accepted md_accepted)
+  consumer_compile(NAME consumer_${case}_index_types EXPECT success CLEAN
+                   COMMAND ${consumer_cxx} -std=c++20 -fsyntax-only -DCASE=CASE_${case} ${consumers}/rejected_index.cpp)
+endforeach()
 
 # A bad index in a constant expression, through operator[] and at(), and in
 # any dimension of an array of higher rank, stops compilation at the
@@ -130,7 +142,8 @@ endif()
 # clang's lifetime analysis: a reference, span or iterator into a temporary
 # array draws -Wdangling; into a named array, nothing.
 if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-  foreach(case element span begin subscript const_at view section reindexed)
+  foreach(case element span begin subscript const_at view section reindexed md_call md_const_at md_view md_block
+               md_slice md_reindexed md_begin)
     set(dangling ${consumer_cxx} -std=c++20 -fsyntax-only -Wall -Wextra -Werror -DCASE=CASE_${case}
                  ${consumers}/dangling.cpp)
     consumer_compile(NAME consumer_dangling_${case}_of_temporary_warns EXPECT failure

@@ -252,10 +252,119 @@ std::size_t viewEveryWay(int n) {
          static_cast<std::size_t>(out[0]) + (c == ofArray ? 1U : 0U) + static_cast<std::size_t>(c.front() + c.back());
 }
 
+// Every operation of arrays and views of rank 2 and 3, in both storage
+// orders and as Strided views, with the index types a caller may have.
+template <class A>
+std::size_t readMd(const A& a, int n) {
+  std::size_t total = a.size() + A::rank() + (a.empty() ? 1U : 0U);
+  for (std::size_t d = 0; d < A::rank(); ++d) {
+    total += a.extent(d) + static_cast<std::size_t>(a.upper(d) - a.lower(d)) + a.range(d).size() +
+             static_cast<std::size_t>(a.stride(d)) + static_cast<std::size_t>(std::ranges::distance(a.indexes(d)));
+  }
+  for (const auto& element : a) {
+    if constexpr (std::is_arithmetic_v<typename A::value_type>) {
+      total += static_cast<std::size_t>(element);
+    } else {
+      total += element.size();
+    }
+  }
+  std::ostringstream printed;
+  printed << a;
+#if defined(__cpp_lib_format)
+  total += std::format("{} {:>3}", a, a).size();
+#endif
+  return total + printed.str().size() + (a == a ? 1U : 0U) + static_cast<std::size_t>(n);
+}
+
+std::size_t mdEveryWay(int n) {
+  using bounded_array::BasicBoundedMdArray;
+  using bounded_array::BasicBoundedMdSpan;
+  using bounded_array::BoundedMdArray;
+  using bounded_array::BoundedMdSpan;
+  using bounded_array::ColumnMajor;
+  using bounded_array::IndexRange;
+  using bounded_array::Strided;
+
+  const long wide = n;
+  const auto count = static_cast<unsigned>(n);
+  const auto size = static_cast<std::size_t>(n);
+  const auto slot = static_cast<Slot>(n);
+  const IndexRange byInts{-n, n};
+  const IndexRange byMixed{wide, count + 2U};
+  const IndexRange bySlots{slotFirst, slot};
+
+  BoundedMdArray<2> grid(byInts, {-1, n + 1});
+  const BoundedMdArray<2, ColumnMajor> columns(byMixed, bySlots, n);
+  BasicBoundedMdArray<double, 3> cube({-n, n}, {size, size + 2U}, {0, 2}, 1.5);
+  const BasicBoundedMdArray<std::string, 2> words({0, 1}, {-1, 1}, std::array{std::string("a"), std::string("b")});
+  const BoundedMdArray<2> fromList({0, 1}, {0, 2}, std::list<short>{1, 2});
+  const BoundedMdArray<2> fromVector({0, 2}, {0, 1}, std::vector<long>{3, 4});
+  BoundedMdArray<2> copied(grid);
+  BoundedMdArray<2> moved(std::move(copied));
+  copied = grid;
+  moved = std::move(copied);
+  swap(moved, grid);
+  moved.swap(grid);
+  grid.fill(n);
+
+  std::size_t total = 0;
+  for (const int i : grid.indexes(0)) {
+    for (const int j : grid.indexes(1)) {
+      grid(i, j) += i - j;
+      total += &grid.element(static_cast<long>(i), static_cast<short>(j)) == &grid.at(i, j) ? 1U : 0U;
+      total += grid.contains(i, static_cast<std::int64_t>(j)) && !grid.contains(i, std::int64_t{1} << 40) ? 1U : 0U;
+    }
+  }
+  total += static_cast<std::size_t>(columns(wide, slot) + columns.at(count, slotFirst) + columns.element(size, n));
+  cube(0, size, 1U) = 2.5;
+  total += static_cast<std::size_t>(std::as_const(cube).at(0L, size + 1U, 0) + cube.element(-1, size, 0));
+  try {
+    total += static_cast<std::size_t>(grid.at(n + 1, 0));
+  } catch (const IndexError& error) {
+    total += std::string(error.what()).size() + error.dimension();
+  }
+
+  const BoundedMdSpan<2> view = grid;
+  const BasicBoundedMdSpan<const int, 2> constant = view;
+  const BoundedMdSpan<2> block = grid.block({0, n}, {0, 1});
+  const auto shifted = grid.shifted(block, -1, slot - n);
+  const BoundedMdSpan<1> row = grid.slice<0>(0);
+  const BoundedMdSpan<1, Strided> column = grid.slice<1>(0L);
+  const BasicBoundedMdSpan<const int, 1, ColumnMajor> columnOfColumns = columns.slice<1>(slot);
+  const BasicBoundedSpan<int> rowAsSpan = row;
+  const BasicBoundedSpan<const int> contiguous = columnOfColumns;
+  const BoundedMdSpan<2> reindexed = view.reindexed(0, count);
+  std::vector<int> memory(static_cast<std::size_t>(4 * n));
+  const BoundedMdSpan<2, ColumnMajor> wrapped(memory, {-n, n}, {0, 2});
+  wrapped.fill(n);
+  block.fill(-n);
+  column.fill(n);
+  total += readMd(grid, n) + readMd(columns, n) + readMd(words.slice<0>(0), n) + readMd(view, n) + readMd(constant, n) +
+           readMd(block, n) + readMd(shifted, n) + readMd(column, n) + readMd(reindexed, n) + readMd(wrapped, n) +
+           readMd(cube.slice<2>(0), n) + readMd(fromList, n) + readMd(fromVector, n) +
+           readMd(std::as_const(grid).block({0, 1}, {0, 1}), n) + rowAsSpan.size() + contiguous.size() +
+           static_cast<std::size_t>(shifted(0, 0) + row(0) + cube.slice<0>(0).slice<0>(size)(1)) +
+           (grid == columns ? 1U : 0U) + (view == constant ? 1U : 0U) + grid.span().size() +
+           static_cast<std::size_t>(std::distance(columns.begin(), columns.end())) +
+           (grid.data() == view.data() ? 1U : 0U);
+#if defined(__cpp_multidimensional_subscript)
+  grid[0, 0] = n;
+  total += static_cast<std::size_t>(grid[0L, 0U] + columns[wide, slot] + view[0, 0] + cube[0, size, 1]);
+#endif
+#if defined(__cpp_lib_mdspan)
+  const auto standard = grid.to_mdspan();
+  const BasicBoundedMdSpan fromStandard(standard, -n, -1L);
+  const BasicBoundedMdSpan fromStrided(column.to_mdspan(), n);
+  total += standard.extent(0) + columns.to_mdspan().extent(1) + readMd(fromStandard, n) + readMd(fromStrided, n);
+#endif
+  return total;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   (void)argv;
-  const std::size_t total = buildEveryWay(argc) + classElements(argc) + reportEveryWay(argc) + viewEveryWay(argc);
+  const std::size_t total =
+      buildEveryWay(argc) + classElements(argc) + reportEveryWay(argc) + viewEveryWay(argc) + mdEveryWay(argc);
   return total % 2 == 0 ? EXIT_SUCCESS : EXIT_FAILURE;
 }
