@@ -201,6 +201,7 @@ struct MdShape {
     if (!index.fitsInInt() || CheckForm::outside(index.narrow(), first, last)) [[unlikely]] {
       fixedIndexOutOfRange(index.value(), first, last, d, Rank, index.where());
     }
+    // cppcheck-suppress ignoredReturnValue ; size() is compared: cppcheck misreads the conditional
     return size() == 0 ? 0 : (std::ptrdiff_t{index.narrow()} - first) * stride(d);
   }
 
