@@ -79,9 +79,9 @@ struct Violation {
   // For an array of rank 2 or more, an access that names an element lists
   // every index and every range, and then the dimension that is out,
   // counted from 1:
-  //   <file>:<line>: BoundedArray index (<i1>, <i2>, ...) is outside its range [<l1>, <u1>) x [<l2>, <u2>) x ... in
-  //   dimension <d>
-  // and one index, or one section, in one dimension ends with the same
+  //   <file>:<line>: BoundedArray index (<i1>, <i2>, ...) is outside its range
+  //       [<l1>, <u1>) x [<l2>, <u2>) x ... in dimension <d>
+  // (one line, broken here to fit), and one index, or one section, in one dimension ends with the same
   // " in dimension <d>". A bad dimension reads
   //   <file>:<line>: BoundedArray dimension <d> is outside its range [0, <rank>)
   // with <d> counted from 0. Control bytes in the file name are written as
