@@ -84,6 +84,7 @@ template <OnViolation onViolation, std::size_t Rank>
   violation.ranges = written;
 #if BOUNDED_ARRAY_HAS_EXCEPTIONS
   if constexpr (onViolation == OnViolation::raise) {
+    // cppcheck-suppress throwInNoexceptFunction ; noexcept(false) here: cppcheck does not evaluate the condition
     throw IndexError(violation);
   }
 #endif
