@@ -488,7 +488,11 @@ void make(FuzzedDataProvider& input, BoundedMdArray<R, Layout>& array, Model<R>&
         value = input.ConsumeIntegral<int>();
       }
       if (input.ConsumeIntegralInRange<int>(0, 7) == 0) {
-        values.resize(input.ConsumeBool() ? values.size() + 1 : (values.empty() ? 0 : values.size() - 1));
+        if (input.ConsumeBool()) {
+          values.push_back(input.ConsumeIntegral<int>());
+        } else if (!values.empty()) {
+          values.pop_back();
+        }
         if (values.size() != *count) {
           require(refuses<std::invalid_argument>([&] { array = build(values); },
                                                  "BoundedArray: the number of values is not the number of elements"));
@@ -630,7 +634,7 @@ void shiftedOf(FuzzedDataProvider& input, BoundedMdArray<R, Layout>& array, Mode
     valid = valid && (like[d].extent() == 0 || (fitsInInt(offsets[d]) && like[d].lower + offsets[d] >= whole.lower &&
                                                 like[d].upper + offsets[d] <= whole.upper));
   }
-  const std::uint64_t count = *countOf(like);
+  const std::uint64_t count = countOf(like).value_or(0);  // at most 5 per dimension
   std::vector<int> memory(count);
   if (count > 0 && input.ConsumeIntegralInRange<int>(0, 7) == 0) {
     memory.pop_back();
