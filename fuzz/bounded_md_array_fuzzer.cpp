@@ -110,10 +110,10 @@ std::optional<std::uint64_t> countOf(const Ranges<R>& ranges) {
   return count;
 }
 
-// Calls visit(index) for every index over `ranges`: the first dimension
-// varying fastest, or the last.
+// Calls visit(index) for every index over `ranges`, the dimensions varying
+// from the slowest, order[0], to the fastest, order[R - 1].
 template <std::size_t R, class Visit>
-void forEachIndex(const Ranges<R>& ranges, bool firstFastest, Visit visit) {
+void forEachIndexIn(const Ranges<R>& ranges, const std::array<std::size_t, R>& order, Visit visit) {
   if (countOf(ranges) == std::uint64_t{0}) {
     return;
   }
@@ -125,7 +125,7 @@ void forEachIndex(const Ranges<R>& ranges, bool firstFastest, Visit visit) {
     visit(std::as_const(index));
     std::size_t step = 0;
     for (; step < R; ++step) {
-      const std::size_t d = firstFastest ? step : R - 1 - step;
+      const std::size_t d = order[R - 1 - step];
       if (index[d] + 1 < ranges[d].upper) {
         ++index[d];
         break;
@@ -136,6 +136,16 @@ void forEachIndex(const Ranges<R>& ranges, bool firstFastest, Visit visit) {
       return;
     }
   }
+}
+
+// The first dimension varying fastest, or the last.
+template <std::size_t R, class Visit>
+void forEachIndex(const Ranges<R>& ranges, bool firstFastest, Visit visit) {
+  std::array<std::size_t, R> order{};
+  for (std::size_t d = 0; d < R; ++d) {
+    order[d] = firstFastest ? R - 1 - d : d;
+  }
+  forEachIndexIn(ranges, order, visit);
 }
 
 template <std::size_t R>
@@ -321,9 +331,10 @@ inline constexpr bool isStrided = std::same_as<typename View::layout_type, Strid
 
 // Checks an array or a view of rank R against the model's ranges and its
 // `expect`: every query, every element by index (through the call operator,
-// element() and contains()), and every element in memory order, which for
-// a column-major one has the first dimension fastest and for any other the
-// last.
+// element() and contains()), and every element in memory order: for a
+// row-major one the last dimension fastest, for a column-major one the
+// first, and for a strided one the dimension of the smallest stride (ties
+// in index order; the caller checks the strides).
 template <class View, std::size_t R, class Expect>
 void checkView(const View& view, const Ranges<R>& ranges, Expect expect) {
   static_assert(View::rank() == R);
@@ -346,15 +357,20 @@ void checkView(const View& view, const Ranges<R>& ranges, Expect expect) {
     require(std::apply([&](auto... i) { return view.contains(i...); }, index));
   });
 
-  constexpr bool firstFastest = std::same_as<typename View::layout_type, ColumnMajor>;
+  std::array<std::size_t, R> order{};
+  for (std::size_t d = 0; d < R; ++d) {
+    order[d] = std::same_as<typename View::layout_type, ColumnMajor> ? R - 1 - d : d;
+  }
+  if constexpr (isStrided<View>) {
+    std::ranges::stable_sort(order, [&](std::size_t a, std::size_t b) { return view.stride(a) > view.stride(b); });
+  }
   auto next = view.begin();
   const int* previous = nullptr;
-  forEachIndex(ranges, firstFastest, [&](const Index<R>& index) {
+  forEachIndexIn(ranges, order, [&](const Index<R>& index) {
     require(next != view.end());
     const int& element = *next;
     require(&element == expect(index).address);
-    // Without gaps of their own making, row- and column-major ones walk memory upwards.
-    require(isStrided<View> || previous == nullptr || previous < &element);
+    require(previous == nullptr || previous < &element);
     previous = &element;
     ++next;
   });
@@ -605,6 +621,11 @@ void sliceOf(FuzzedDataProvider& input, BoundedMdArray<R, Layout>& array, Model<
     return whole;
   };
   const auto expect = [&](const Index<R - 1>& index) { return elementOf(array, model, toArrayIndex(index)); };
+  for (std::size_t d = 0, kept = 0; d < R; ++d) {
+    if (d != fixed) {
+      require(view.stride(kept++) == array.stride(d));
+    }
+  }
   checkView(view, rest, expect);
   require(!array.empty() || view.data() == array.data());
   if constexpr (R == 2 && !isStrided<View>) {  // a contiguous line is a 1-D span of the same elements
