@@ -339,7 +339,7 @@ template <class A, class B>
 
 // Equal when the ranges of every dimension are equal and so is every pair of
 // elements at the same indexes, for arrays and views of any storage order.
-// O(size()).
+// O(size()): empty ones are not walked, for the other ranges may be long.
 template <detail::BoundedMd A, detail::BoundedMd B>
   requires(A::rank() == B::rank() &&
            std::equality_comparable_with<const typename A::value_type&, const typename B::value_type&>)
@@ -349,7 +349,7 @@ template <detail::BoundedMd A, detail::BoundedMd B>
       return false;
     }
   }
-  return detail::equalElements(a, b);
+  return a.empty() || detail::equalElements(a, b);
 }
 
 }  // namespace bounded_array
