@@ -287,8 +287,9 @@ class BOUNDED_ARRAY_OWNER(T) BasicBoundedMdArray<T, Rank, Layout, std::index_seq
     storage = detail::makeElements<T>(this->size(), construct);
   }
 
+  // Always inlined, as the shape's is.
   template <detail::OnViolation onViolation>
-  [[nodiscard]] constexpr std::ptrdiff_t offsetOf(const detail::IndexFor<D>&... index) const
+  [[nodiscard]] BOUNDED_ARRAY_ALWAYS_INLINE constexpr std::ptrdiff_t offsetOf(const detail::IndexFor<D>&... index) const
       noexcept(onViolation == detail::OnViolation::exit) {
     return this->shape.template offsetOf<onViolation>(std::index_sequence<D...>{}, index...);
   }

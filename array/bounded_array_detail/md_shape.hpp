@@ -162,6 +162,13 @@ struct MdShape {
     return shape;
   }
 
+  // An index as its caller passed it, read from its fields here rather than
+  // through a call, which on the failure path would keep every index of
+  // the loop in memory, stored again on every pass.
+  [[nodiscard]] BOUNDED_ARRAY_ALWAYS_INLINE static constexpr IndexValue valueOf(const LocatedIndex& index) noexcept {
+    return index.fitsInInt() ? IndexValue::of(index.narrow()) : index.wide();
+  }
+
   [[nodiscard]] constexpr std::ptrdiff_t stride(std::size_t d) const noexcept {
     return d == unitDimension<Layout, Rank> ? 1 : static_cast<std::ptrdiff_t>(strides[d]);
   }
@@ -176,16 +183,18 @@ struct MdShape {
 
   // The offset of the element at `index...`, each index checked against its
   // dimension's range in order; the first one out is reported, with every
-  // index and range, as `onViolation` says.
+  // index and range, as `onViolation` says. Always inlined: out of line,
+  // clang passes the indexes of a rank-3 access through the stack and calls
+  // it for every element.
   template <OnViolation onViolation, std::size_t... D>
-  [[nodiscard]] constexpr std::ptrdiff_t offsetOf(std::index_sequence<D...> /*dimensions*/,
-                                                  const IndexFor<D>&... index) const
+  [[nodiscard]] BOUNDED_ARRAY_ALWAYS_INLINE constexpr std::ptrdiff_t offsetOf(std::index_sequence<D...> /*dimensions*/,
+                                                                              const IndexFor<D>&... index) const
       noexcept(onViolation == OnViolation::exit) {
     const auto check = [&](std::size_t d, const LocatedIndex& one) {
       const int first = ranges[d].lower();
       const int last = ranges[d].upper();
       if (!one.fitsInInt() || CheckForm::outside(one.narrow(), first, last)) [[unlikely]] {
-        elementOutOfRange<onViolation, Rank>(d, std::array<IndexValue, Rank>{index.value()...}, ranges, one.where());
+        elementOutOfRange<onViolation, Rank>(d, std::array<IndexValue, Rank>{valueOf(index)...}, ranges, one.where());
       }
     };
     (check(D, index), ...);
