@@ -185,12 +185,12 @@ class BOUNDED_ARRAY_OWNER(T) BasicBoundedMdArray<T, Rank, Layout, std::index_seq
   // Views of parts that keep their indexes: block(ranges...), slice<d>(i),
   // shifted(block, offsets...) and reindexed(lower...); see
   // BasicBoundedMdSpan.
-  [[nodiscard]] constexpr view_type block(detail::RangeFor<D>... ranges,
-                                          std::source_location caller = std::source_location::current()) noexcept
-      BOUNDED_ARRAY_LIFETIMEBOUND {
+  [[nodiscard]] BOUNDED_ARRAY_ALWAYS_INLINE constexpr view_type block(
+      detail::RangeFor<D>... ranges,
+      std::source_location caller = std::source_location::current()) noexcept BOUNDED_ARRAY_LIFETIMEBOUND {
     return view().block(ranges..., caller);
   }
-  [[nodiscard]] constexpr const_view_type block(
+  [[nodiscard]] BOUNDED_ARRAY_ALWAYS_INLINE constexpr const_view_type block(
       detail::RangeFor<D>... ranges,
       std::source_location caller = std::source_location::current()) const noexcept BOUNDED_ARRAY_LIFETIMEBOUND {
     return view().block(ranges..., caller);
@@ -206,14 +206,14 @@ class BOUNDED_ARRAY_OWNER(T) BasicBoundedMdArray<T, Rank, Layout, std::index_seq
     return view().template slice<fixed>(index);
   }
   template <class U, class L>
-  [[nodiscard]] constexpr view_type shifted(const BasicBoundedMdSpan<U, Rank, L>& like,
-                                            detail::IndexFor<D>... offset) noexcept BOUNDED_ARRAY_LIFETIMEBOUND {
+  [[nodiscard]] BOUNDED_ARRAY_ALWAYS_INLINE constexpr view_type shifted(
+      const BasicBoundedMdSpan<U, Rank, L>& like, detail::IndexFor<D>... offset) noexcept BOUNDED_ARRAY_LIFETIMEBOUND {
     return view().shifted(like, offset...);
   }
   template <class U, class L>
-  [[nodiscard]] constexpr const_view_type shifted(const BasicBoundedMdSpan<U, Rank, L>& like,
-                                                  detail::IndexFor<D>... offset) const noexcept
-      BOUNDED_ARRAY_LIFETIMEBOUND {
+  [[nodiscard]] BOUNDED_ARRAY_ALWAYS_INLINE constexpr const_view_type shifted(
+      const BasicBoundedMdSpan<U, Rank, L>& like,
+      detail::IndexFor<D>... offset) const noexcept BOUNDED_ARRAY_LIFETIMEBOUND {
     return view().shifted(like, offset...);
   }
   template <detail::ArithmeticOrEnum... L>
@@ -294,8 +294,12 @@ class BOUNDED_ARRAY_OWNER(T) BasicBoundedMdArray<T, Rank, Layout, std::index_seq
     return this->shape.template offsetOf<onViolation>(std::index_sequence<D...>{}, index...);
   }
 
-  [[nodiscard]] constexpr view_type view() noexcept { return view_type(this->shape, storage); }
-  [[nodiscard]] constexpr const_view_type view() const noexcept { return const_view_type(this->shape, storage); }
+  [[nodiscard]] BOUNDED_ARRAY_ALWAYS_INLINE constexpr view_type view() noexcept {
+    return view_type(this->shape, storage);
+  }
+  [[nodiscard]] BOUNDED_ARRAY_ALWAYS_INLINE constexpr const_view_type view() const noexcept {
+    return const_view_type(this->shape, storage);
+  }
 
 #if defined(__cpp_lib_mdspan)
   [[nodiscard]] constexpr std::dextents<std::size_t, Rank> extents() const noexcept {

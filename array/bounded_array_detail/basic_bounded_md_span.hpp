@@ -193,9 +193,9 @@ class BOUNDED_ARRAY_POINTER(T) BasicBoundedMdSpan<T, Rank, Layout, std::index_se
   // a.block({0, 2}, {0, 3})(1, 2) is a(1, 2). Each range must lie inside its
   // dimension's; one that does not is reported as a bad section in that
   // dimension. A block with an empty range may lie anywhere. O(Rank).
-  [[nodiscard]] constexpr BasicBoundedMdSpan block(
+  [[nodiscard]] BOUNDED_ARRAY_ALWAYS_INLINE constexpr BasicBoundedMdSpan block(
       detail::RangeFor<D>... ranges, std::source_location caller = std::source_location::current()) const noexcept {
-    const auto [part, offset] = detail::blockOf(this->shape, {ranges...}, caller);
+    const auto [part, offset] = detail::blockOf(this->shape, dimensions, caller, ranges...);
     return BasicBoundedMdSpan(part, elements + offset);
   }
 
@@ -207,9 +207,9 @@ class BOUNDED_ARRAY_POINTER(T) BasicBoundedMdSpan<T, Rank, Layout, std::index_se
   // dimension that is out. Its ranges are exactly like's, so that a loop
   // over like.indexes(d) needs no check of its own on it. O(Rank).
   template <class U, class L>
-  [[nodiscard]] constexpr BasicBoundedMdSpan shifted(const BasicBoundedMdSpan<U, Rank, L>& like,
-                                                     detail::IndexFor<D>... offset) const noexcept {
-    return shiftedOver(like.shape.ranges, {offset...});
+  [[nodiscard]] BOUNDED_ARRAY_ALWAYS_INLINE constexpr BasicBoundedMdSpan shifted(
+      const BasicBoundedMdSpan<U, Rank, L>& like, detail::IndexFor<D>... offset) const noexcept {
+    return shiftedOver(like.shape.ranges, offset...);
   }
 
   // The view of one rank less in which dimension `fixed` is at `index`,
@@ -293,26 +293,25 @@ class BOUNDED_ARRAY_POINTER(T) BasicBoundedMdSpan<T, Rank, Layout, std::index_se
 
   static constexpr std::index_sequence<D...> dimensions{};
 
-  [[nodiscard]] constexpr BasicBoundedMdSpan shiftedOver(const std::array<detail::Bounds, Rank>& ranges,
-                                                         const std::array<LocatedIndex, Rank>& offsets) const noexcept {
+  // shifted()'s work, always inlined and over the dimensions as a fold, for
+  // the reason blockOf is.
+  [[nodiscard]] BOUNDED_ARRAY_ALWAYS_INLINE constexpr BasicBoundedMdSpan shiftedOver(
+      const std::array<detail::Bounds, Rank>& ranges, const detail::IndexFor<D>&... offsets) const noexcept {
     detail::MdShape<Rank, Layout> over = this->shape;
     over.ranges = ranges;
     std::ptrdiff_t offset = 0;
-    bool empty = false;
-    for (std::size_t d = 0; d < Rank; ++d) {
+    const auto move = [&](std::size_t d, const LocatedIndex& by) {
       const detail::Bounds& whole = this->shape.ranges[d];
       const detail::Bounds& part = ranges[d];
-      const LocatedIndex& by = offsets[d];
-      const IndexValue shift = by.value();
+      if (part.empty()) {
+        return;
+      }
       // Exact in 64 bits whenever the offset is an int; any other moves a
       // non-empty range out of every int range.
       const std::int64_t first = std::int64_t{part.lower()} + by.narrow();
       const std::int64_t last = std::int64_t{part.upper()} + by.narrow();
-      empty = empty || part.empty();
-      if (part.empty()) {
-        continue;
-      }
       if (!by.fitsInInt() || first < whole.lower() || last > whole.upper()) [[unlikely]] {
+        const IndexValue shift = by.value();
         // bound + shift, exact unless its magnitude passes 2^64 - 1, where
         // it stops.
         const auto moved = [&shift](int bound) {
@@ -331,7 +330,9 @@ class BOUNDED_ARRAY_POINTER(T) BasicBoundedMdSpan<T, Rank, Layout, std::index_se
                                   Rank);
       }
       offset += (first - whole.lower()) * this->shape.stride(d);
-    }
+    };
+    (move(D, offsets), ...);
+    const bool empty = (ranges[D].empty() || ...);
     return BasicBoundedMdSpan(over, elements + (empty ? 0 : offset));
   }
 

@@ -245,21 +245,26 @@ struct MdShape {
 // The part [ranges) of `whole`: its shape, and the offset of its lower
 // corner. Each range must lie inside its dimension's, except that a block
 // with an empty range may lie anywhere (its offset is then 0); any other is
-// reported as a bad section in that dimension.
-template <std::size_t Rank, class Layout>
-[[nodiscard]] constexpr std::pair<MdShape<Rank, Layout>, std::ptrdiff_t> blockOf(
-    const MdShape<Rank, Layout>& whole, const std::array<IndexRange, Rank>& ranges,
-    std::source_location where) noexcept {
+// reported as a bad section in that dimension, the first one in order.
+// Always inlined, and over the dimensions as a fold rather than a loop over
+// an array, so that the block's shape stays in registers in the caller's
+// loop: out of line, clang returns it through memory and then reloads every
+// bound of every view on every row.
+template <std::size_t Rank, class Layout, std::size_t... D>
+[[nodiscard]] BOUNDED_ARRAY_ALWAYS_INLINE constexpr std::pair<MdShape<Rank, Layout>, std::ptrdiff_t> blockOf(
+    const MdShape<Rank, Layout>& whole, std::index_sequence<D...> /*dimensions*/, std::source_location where,
+    const RangeFor<D>&... ranges) noexcept {
   MdShape<Rank, Layout> part = whole;
   std::ptrdiff_t offset = 0;
   bool empty = false;
-  for (std::size_t d = 0; d < Rank; ++d) {
-    const Section section = sectionOf(whole.ranges[d], LocatedIndex(ranges[d].lower(), where),
-                                      LocatedIndex(ranges[d].upper(), where), d, Rank);
+  const auto cut = [&](std::size_t d, const IndexRange& range) {
+    const Section section =
+        sectionOf(whole.ranges[d], LocatedIndex(range.lower(), where), LocatedIndex(range.upper(), where), d, Rank);
     part.ranges[d] = section.bounds;
     offset += static_cast<std::ptrdiff_t>(section.offset) * whole.stride(d);
     empty = empty || section.bounds.empty();
-  }
+  };
+  (cut(D, ranges), ...);
   return {part, empty ? 0 : offset};
 }
 
