@@ -183,17 +183,18 @@ struct MdShape {
 
   // The offset of the element at `index...`, each index checked against its
   // dimension's range in order; the first one out is reported, with every
-  // index and range, as `onViolation` says. Always inlined: out of line,
+  // index and range, as `onViolation` says; `Form` is the test's form (see
+  // check.hpp), the same check either way. Always inlined: out of line,
   // clang passes the indexes of a rank-3 access through the stack and calls
   // it for every element.
-  template <OnViolation onViolation, std::size_t... D>
+  template <OnViolation onViolation, class Form = CheckForm, std::size_t... D>
   [[nodiscard]] BOUNDED_ARRAY_ALWAYS_INLINE constexpr std::ptrdiff_t offsetOf(std::index_sequence<D...> /*dimensions*/,
                                                                               const IndexFor<D>&... index) const
       noexcept(onViolation == OnViolation::exit) {
     const auto check = [&](std::size_t d, const LocatedIndex& one) {
       const int first = ranges[d].lower();
       const int last = ranges[d].upper();
-      if (!one.fitsInInt() || CheckForm::outside(one.narrow(), first, last)) [[unlikely]] {
+      if (!one.fitsInInt() || Form::outside(one.narrow(), first, last)) [[unlikely]] {
         elementOutOfRange<onViolation, Rank>(d, std::array<IndexValue, Rank>{valueOf(index)...}, ranges, one.where());
       }
     };
