@@ -35,11 +35,12 @@ BASELINE_LOOP = {
     "section_read": "caller_read",
     "section_write": "caller_write",
 }
-ORDER = ["element", "a[i]", "vector[]", "vector.at", "glibcxx-assert[]", "libc++-hardened[]", "boost::multi_array",
-         "gsl::at"]
+ORDER = ["element", "a[i]", "a(i,j)", "shifted", "plain", "vector[]", "vector.at", "glibcxx-assert[]", "libc++-hardened[]",
+         "mdspan-hardened", "boost::multi_array", "gsl::at"]
 TYPES = ["int", "double", "pair"]
 LOOPS = ["own_read", "own_write", "index_view", "range_for", "view_read", "view_write", "caller_read", "caller_write",
-         "section_read", "section_write", "gather", "gather_copy", "construct"]
+         "section_read", "section_write", "gather", "gather_copy", "construct", "rows_read", "rows_write", "columns_read",
+         "columns_write", "block_read", "block_write", "rows3_read", "rows3_write", "stencil"]
 
 
 def load(path):
@@ -69,7 +70,7 @@ def table(times, element):
     columns = [p for p in rank(paths, ORDER) if p != BASELINE]
     lines = ["| size | loop | raw ns | " + " | ".join(columns) + " |",
              "|---|---|---:|" + "---:|" * len(columns)]
-    for size, loop in sorted(rows, key=lambda k: (k[0] != "4KiB", LOOPS.index(k[1]) if k[1] in LOOPS else 99, k[1])):
+    for size, loop in sorted(rows, key=lambda k: (k[0] not in ("4KiB", "16KiB"), LOOPS.index(k[1]) if k[1] in LOOPS else 99, k[1])):
         row = rows[(size, loop)]
         base = rows.get((size, BASELINE_LOOP.get(loop, loop)), {}).get(BASELINE)
         cells = ["" if p not in row or not base else f"{row[p] / base:.2f}" for p in columns]

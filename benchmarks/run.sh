@@ -7,13 +7,15 @@
 # unless given), 12 repetitions of every benchmark, one size after the
 # other: SIZES, "4KiB 256MiB" unless set. Writes NAME-4KiB.json and
 # NAME-256MiB.json; read them together with `benchmarks/ratios.py
-# NAME-4KiB.json NAME-256MiB.json`. The in-cache size takes about a minute
+# NAME-4KiB.json NAME-256MiB.json`. BENCHMARK names the binary in
+# BUILD_DIR/benchmarks (bounded_array_benchmark unless set; md_benchmark
+# for arrays of any rank, with SIZES="16KiB 256MiB"). The in-cache size takes about a minute
 # and a half, the other about ten: each of its repetitions makes and fills
 # a 256 MiB array, and a gather takes most of a second a pass.
 set -euo pipefail
 build=$1 name=$2 cpu=${3:-2}
 max_load=${MAX_LOAD:-1.5}
-binary=$build/benchmarks/bounded_array_benchmark
+binary=$build/benchmarks/${BENCHMARK:-bounded_array_benchmark}
 load() { cut -d' ' -f1 /proc/loadavg; }
 for _ in $(seq 45); do
   awk -v l="$(load)" -v m="$max_load" 'BEGIN { exit !(l < m) }' && break
