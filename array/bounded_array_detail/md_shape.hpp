@@ -297,10 +297,14 @@ class MdQueries {
     return boundsOf(d, caller).size();
   }
   // The valid indexes of dimension d in ascending order, for a nest of
-  // `for (int i : a.indexes(0))` loops.
-  [[nodiscard]] constexpr IndexView indexes(
+  // `for (int i : a.indexes(0))` loops. Made here from the two bounds, and
+  // always inlined: through Bounds::indexes(), clang copies both bounds in
+  // one untyped 64-bit load, which an element store may alias, and a loop
+  // over an array held by reference then reloaded its bounds on every row.
+  [[nodiscard]] BOUNDED_ARRAY_ALWAYS_INLINE constexpr IndexView indexes(
       std::size_t d, std::source_location caller = std::source_location::current()) const noexcept {
-    return boundsOf(d, caller).indexes();
+    const Bounds& bounds = boundsOf(d, caller);
+    return IndexView(bounds.lower(), bounds.upper());
   }
   // The number of elements between neighbours in dimension d.
   [[nodiscard]] constexpr std::ptrdiff_t stride(
