@@ -172,18 +172,18 @@ class BOUNDED_ARRAY_POINTER(T) BasicBoundedMdSpan<T, Rank, Layout, std::index_se
   // each checked against its dimension's range. A bad one ends the process
   // (see <bounded_array>); at() throws IndexError instead. O(Rank).
   [[nodiscard]] constexpr T& element(detail::IndexFor<D>... index) const noexcept {
-    return elements[this->shape.template offsetOf<detail::OnViolation::exit, ViewCheck>(dimensions, index...)];
+    return elements[this->shape.template offsetOf<detail::OnViolation::exit>(dimensions, index...)];
   }
   [[nodiscard]] constexpr T& operator()(detail::IndexFor<D>... index) const noexcept {
-    return elements[this->shape.template offsetOf<detail::OnViolation::exit, ViewCheck>(dimensions, index...)];
+    return elements[this->shape.template offsetOf<detail::OnViolation::exit>(dimensions, index...)];
   }
 #if defined(__cpp_multidimensional_subscript)
   [[nodiscard]] constexpr T& operator[](detail::IndexFor<D>... index) const noexcept {
-    return elements[this->shape.template offsetOf<detail::OnViolation::exit, ViewCheck>(dimensions, index...)];
+    return elements[this->shape.template offsetOf<detail::OnViolation::exit>(dimensions, index...)];
   }
 #endif
   [[nodiscard]] constexpr T& at(detail::IndexFor<D>... index) const {
-    return elements[this->shape.template offsetOf<detail::OnViolation::raise, ViewCheck>(dimensions, index...)];
+    return elements[this->shape.template offsetOf<detail::OnViolation::raise>(dimensions, index...)];
   }
 
   // rank(), range(d), lower(d), upper(d), extent(d), indexes(d), stride(d),
@@ -292,14 +292,6 @@ class BOUNDED_ARRAY_POINTER(T) BasicBoundedMdSpan<T, Rank, Layout, std::index_se
   friend class BasicBoundedMdArray;
 
   static constexpr std::index_sequence<D...> dimensions{};
-
-  // A view is most often made where it is used, so that its bounds are the
-  // caller's own values: then the two-compare form is the one that clang
-  // proves true in a loop over the view's indexes and removes, where the
-  // one-compare form keeps the last iterations of every row out of the
-  // vector loop for a failure that cannot happen (a stencil over 30-wide
-  // rows: 1.25x raw with one compare, 1.15x with two).
-  using ViewCheck = detail::TwoCompares;
 
   // shifted()'s work, always inlined and over the dimensions as a fold, for
   // the reason blockOf is.

@@ -183,18 +183,25 @@ struct MdShape {
 
   // The offset of the element at `index...`, each index checked against its
   // dimension's range in order; the first one out is reported, with every
-  // index and range, as `onViolation` says; `Form` is the test's form (see
-  // check.hpp), the same check either way. Always inlined: out of line,
-  // clang passes the indexes of a rank-3 access through the stack and calls
-  // it for every element.
-  template <OnViolation onViolation, class Form = CheckForm, std::size_t... D>
+  // index and range, as `onViolation` says. The test is two compares under
+  // both compilers, unlike the one-dimensional check's: in the loops an
+  // array of rank 2 or more is mostly walked with, one per dimension over
+  // its own indexes, clang proves two compares true and removes them, where
+  // it tests one compare ahead of the loop but keeps the last iterations of
+  // every row out of the vector loop in case they fail (a column-major
+  // write over 32-element columns: 1.42x raw with one compare, 1.03x with
+  // two). The price is a loop over indexes the compiler cannot relate to
+  // the ranges, such as u(i - 1, j): clang then keeps a test per element.
+  // Always inlined: out of line, clang passes the indexes of a rank-3
+  // access through the stack and calls it for every element.
+  template <OnViolation onViolation, std::size_t... D>
   [[nodiscard]] BOUNDED_ARRAY_ALWAYS_INLINE constexpr std::ptrdiff_t offsetOf(std::index_sequence<D...> /*dimensions*/,
                                                                               const IndexFor<D>&... index) const
       noexcept(onViolation == OnViolation::exit) {
     const auto check = [&](std::size_t d, const LocatedIndex& one) {
       const int first = ranges[d].lower();
       const int last = ranges[d].upper();
-      if (!one.fitsInInt() || Form::outside(one.narrow(), first, last)) [[unlikely]] {
+      if (!one.fitsInInt() || TwoCompares::outside(one.narrow(), first, last)) [[unlikely]] {
         elementOutOfRange<onViolation, Rank>(d, std::array<IndexValue, Rank>{valueOf(index)...}, ranges, one.where());
       }
     };
