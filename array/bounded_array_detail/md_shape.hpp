@@ -198,9 +198,25 @@ struct MdShape {
   [[nodiscard]] BOUNDED_ARRAY_ALWAYS_INLINE constexpr std::ptrdiff_t offsetOf(std::index_sequence<D...> /*dimensions*/,
                                                                               const IndexFor<D>&... index) const
       noexcept(onViolation == OnViolation::exit) {
+#if defined(__clang__)
+    // Every bound read before the first test, as checkedOffset's are: clang
+    // otherwise speculates the later dimensions' loads above the earlier
+    // tests, drops their alias information doing so, and reloads them on
+    // every row of a loop that stores to the elements (a row-major write
+    // over an array held by reference: 1.48x raw, 1.01x so). GCC is given
+    // the loads where they are used: reading them first cost its plain
+    // stencil 3.5 times as much.
+    const std::array<int, Rank> lowers{ranges[D].lower()...};
+    const std::array<int, Rank> uppers{ranges[D].upper()...};
+#endif
     const auto check = [&](std::size_t d, const LocatedIndex& one) {
+#if defined(__clang__)
+      const int first = lowers[d];
+      const int last = uppers[d];
+#else
       const int first = ranges[d].lower();
       const int last = ranges[d].upper();
+#endif
       if (!one.fitsInInt() || TwoCompares::outside(one.narrow(), first, last)) [[unlikely]] {
         elementOutOfRange<onViolation, Rank>(d, std::array<IndexValue, Rank>{valueOf(index)...}, ranges, one.where());
       }
