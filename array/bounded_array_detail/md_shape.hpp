@@ -327,7 +327,7 @@ class MdQueries {
   [[nodiscard]] BOUNDED_ARRAY_ALWAYS_INLINE constexpr IndexView indexes(
       std::size_t d, std::source_location caller = std::source_location::current()) const noexcept {
     const Bounds& bounds = boundsOf(d, caller);
-    return IndexView(bounds.lower(), bounds.upper());
+    return {bounds.lower(), bounds.upper()};
   }
   // The number of elements between neighbours in dimension d.
   [[nodiscard]] constexpr std::ptrdiff_t stride(
