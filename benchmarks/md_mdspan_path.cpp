@@ -29,8 +29,8 @@ struct MdspanStencilLoops {
     Grid next;
   };
   static void* make(int n, int m) {
-    const auto rows = static_cast<std::size_t>(n + 2);
-    const auto columns = static_cast<std::size_t>(m + 2);
+    const auto rows = static_cast<std::size_t>(n) + 2;
+    const auto columns = static_cast<std::size_t>(m) + 2;
     auto* grids =
         new Both{std::make_unique<double[]>(rows * columns), std::make_unique<double[]>(rows * columns), {}, {}};
     grids->u = Grid(grids->uElements.get(), rows, columns);

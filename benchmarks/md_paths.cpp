@@ -48,8 +48,10 @@ struct RawNestedLoops {
   [[gnu::noinline]] static Sum sumRows(const void* handle) {
     const Array& a = of(handle);
     const T* const p = a.elements.get();
-    const int first0 = lowerBound, last0 = lowerBound + a.extents.n0;
-    const int first1 = lowerBound, last1 = lowerBound + a.extents.n1;
+    const int first0 = lowerBound;
+    const int last0 = lowerBound + a.extents.n0;
+    const int first1 = lowerBound;
+    const int last1 = lowerBound + a.extents.n1;
     const std::ptrdiff_t width = a.extents.n1;
     Sum sum{};
     for (int i = first0; i < last0; ++i) {
@@ -62,8 +64,10 @@ struct RawNestedLoops {
   [[gnu::noinline]] static void writeRows(void* handle, int value) {
     Array& a = of(handle);
     T* const p = a.elements.get();
-    const int first0 = lowerBound, last0 = lowerBound + a.extents.n0;
-    const int first1 = lowerBound, last1 = lowerBound + a.extents.n1;
+    const int first0 = lowerBound;
+    const int last0 = lowerBound + a.extents.n0;
+    const int first1 = lowerBound;
+    const int last1 = lowerBound + a.extents.n1;
     const std::ptrdiff_t width = a.extents.n1;
     for (int i = first0; i < last0; ++i) {
       for (int j = first1; j < last1; ++j) {
@@ -75,8 +79,10 @@ struct RawNestedLoops {
   [[gnu::noinline]] static Sum sumColumns(const void* handle) {
     const Array& a = of(handle);
     const T* const p = a.elements.get();
-    const int first0 = lowerBound, last0 = lowerBound + a.extents.n0;
-    const int first1 = lowerBound, last1 = lowerBound + a.extents.n1;
+    const int first0 = lowerBound;
+    const int last0 = lowerBound + a.extents.n0;
+    const int first1 = lowerBound;
+    const int last1 = lowerBound + a.extents.n1;
     const std::ptrdiff_t height = a.extents.n0;
     Sum sum{};
     for (int j = first1; j < last1; ++j) {
@@ -89,8 +95,10 @@ struct RawNestedLoops {
   [[gnu::noinline]] static void writeColumns(void* handle, int value) {
     Array& a = of(handle);
     T* const p = a.elements.get();
-    const int first0 = lowerBound, last0 = lowerBound + a.extents.n0;
-    const int first1 = lowerBound, last1 = lowerBound + a.extents.n1;
+    const int first0 = lowerBound;
+    const int last0 = lowerBound + a.extents.n0;
+    const int first1 = lowerBound;
+    const int last1 = lowerBound + a.extents.n1;
     const std::ptrdiff_t height = a.extents.n0;
     for (int j = first1; j < last1; ++j) {
       for (int i = first0; i < last0; ++i) {
@@ -102,8 +110,10 @@ struct RawNestedLoops {
   [[gnu::noinline]] static Sum sumBlock(const void* handle) {
     const Array& a = of(handle);
     const T* const p = a.elements.get();
-    const int first0 = lowerBound, last0 = lowerBound + a.extents.n0;
-    const int first1 = lowerBound, last1 = lowerBound + a.extents.n1;
+    const int first0 = lowerBound;
+    const int last0 = lowerBound + a.extents.n0;
+    const int first1 = lowerBound;
+    const int last1 = lowerBound + a.extents.n1;
     const std::ptrdiff_t width = a.extents.n1;
     Sum sum{};
     for (int i = first0 + 1; i < last0 - 1; ++i) {
@@ -116,8 +126,10 @@ struct RawNestedLoops {
   [[gnu::noinline]] static void writeBlock(void* handle, int value) {
     Array& a = of(handle);
     T* const p = a.elements.get();
-    const int first0 = lowerBound, last0 = lowerBound + a.extents.n0;
-    const int first1 = lowerBound, last1 = lowerBound + a.extents.n1;
+    const int first0 = lowerBound;
+    const int last0 = lowerBound + a.extents.n0;
+    const int first1 = lowerBound;
+    const int last1 = lowerBound + a.extents.n1;
     const std::ptrdiff_t width = a.extents.n1;
     for (int i = first0 + 1; i < last0 - 1; ++i) {
       for (int j = first1 + 1; j < last1 - 1; ++j) {
@@ -129,9 +141,12 @@ struct RawNestedLoops {
   [[gnu::noinline]] static Sum sumRows3(const void* handle) {
     const Array& a = of(handle);
     const T* const p = a.elements.get();
-    const int first0 = lowerBound, last0 = lowerBound + a.extents.n0;
-    const int first1 = lowerBound, last1 = lowerBound + a.extents.n1;
-    const int first2 = lowerBound, last2 = lowerBound + a.extents.n2;
+    const int first0 = lowerBound;
+    const int last0 = lowerBound + a.extents.n0;
+    const int first1 = lowerBound;
+    const int last1 = lowerBound + a.extents.n1;
+    const int first2 = lowerBound;
+    const int last2 = lowerBound + a.extents.n2;
     const std::ptrdiff_t plane = std::ptrdiff_t{a.extents.n1} * a.extents.n2;
     const std::ptrdiff_t width = a.extents.n2;
     Sum sum{};
@@ -147,9 +162,12 @@ struct RawNestedLoops {
   [[gnu::noinline]] static void writeRows3(void* handle, int value) {
     Array& a = of(handle);
     T* const p = a.elements.get();
-    const int first0 = lowerBound, last0 = lowerBound + a.extents.n0;
-    const int first1 = lowerBound, last1 = lowerBound + a.extents.n1;
-    const int first2 = lowerBound, last2 = lowerBound + a.extents.n2;
+    const int first0 = lowerBound;
+    const int last0 = lowerBound + a.extents.n0;
+    const int first1 = lowerBound;
+    const int last1 = lowerBound + a.extents.n1;
+    const int first2 = lowerBound;
+    const int last2 = lowerBound + a.extents.n2;
     const std::ptrdiff_t plane = std::ptrdiff_t{a.extents.n1} * a.extents.n2;
     const std::ptrdiff_t width = a.extents.n2;
     for (int i = first0; i < last0; ++i) {
@@ -289,7 +307,7 @@ const NestedPath<T>* allNestedPaths() {
        [](void* h, int v) { B::writeRows3(B::template of<Rows3>(h), v); }},
       {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
   };
-  return paths;
+  return &paths[0];
 }
 
 // The stencil's grids, as each path holds them.
@@ -422,6 +440,7 @@ struct VectorStencilLoops {
     }
   }
   static decltype(auto) at(auto& v, int i, int j, int width) {
+    // NOLINTNEXTLINE(bugprone-misplaced-widening-cast): an int offset, as hand-written code computes it
     const auto offset = static_cast<std::size_t>(((i + 1) * width) + (j + 1));
     if constexpr (checked) {
       return v.at(offset);
@@ -482,7 +501,7 @@ const StencilPath* standardStencilPaths() {
       {"vector.at", &Checked::make, &Checked::destroy, &stepOf<Checked>, &Checked::result},
       {nullptr, nullptr, nullptr, nullptr, nullptr},
   };
-  return paths;
+  return &paths[0];
 }
 
 }  // namespace bench::md
