@@ -58,6 +58,7 @@ static_assert(std::is_convertible_v<BoundedMdSpan<2, ColumnMajor>, BoundedMdSpan
 static_assert(!std::is_convertible_v<BoundedMdArray<2, ColumnMajor>&, BoundedMdSpan<2>>);
 static_assert(std::is_convertible_v<BoundedMdSpan<1>, BasicBoundedSpan<int>> &&
               std::is_convertible_v<BoundedMdSpan<1, ColumnMajor>, BasicBoundedSpan<int>> &&
+              std::is_convertible_v<BoundedMdSpan<1>, BasicBoundedSpan<const int>> &&
               std::is_convertible_v<ConstView<1>, BasicBoundedSpan<const int>> &&
               !std::is_convertible_v<ConstView<1>, BasicBoundedSpan<int>>);
 static_assert(!std::is_convertible_v<BoundedMdSpan<1, Strided>, BasicBoundedSpan<int>>, "a column is not contiguous");

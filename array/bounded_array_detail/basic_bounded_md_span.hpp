@@ -235,12 +235,14 @@ class BOUNDED_ARRAY_POINTER(T) BasicBoundedMdSpan<T, Rank, Layout, std::index_se
     return BasicBoundedMdSpan(moved, elements);
   }
 
-  // A contiguous view of rank 1 is a BasicBoundedSpan of the same elements.
+  // A contiguous view of rank 1 is a BasicBoundedSpan of the same elements,
+  // read-only or not.
+  template <class U>
+    requires(Rank == 1 && !std::same_as<Layout, Strided> &&
+             std::is_convertible_v<T (*)[], U (*)[]>)  // NOLINT(*-avoid-c-arrays): the standard's test
   // NOLINTNEXTLINE(google-explicit-constructor,hicpp-explicit-conversions)
-  constexpr operator BasicBoundedSpan<T>() const noexcept
-    requires(Rank == 1 && !std::same_as<Layout, Strided>)
-  {
-    return BasicBoundedSpan<T>(this->lower(0), std::span<T>(elements, this->size()));
+  constexpr operator BasicBoundedSpan<U>() const noexcept {
+    return BasicBoundedSpan<U>(this->lower(0), std::span<U>(elements, this->size()));
   }
 
   constexpr void fill(const value_type& value) const
