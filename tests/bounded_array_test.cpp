@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "report_pattern.hpp"
+
 #include <algorithm>
 #include <array>
 #include <climits>
@@ -250,17 +252,6 @@ TEST(Allocation, AByteSizeNoMachineHasThrowsBadAlloc) {
 
 // The failure message, checked whole: the regex is anchored at both ends of
 // everything the process wrote to standard error.
-std::string escapeRegex(const std::string& text) {
-  std::string escaped;
-  for (const char c : text) {
-    if (std::string_view("\\^$.|?*+()[]{}").find(c) != std::string_view::npos) {
-      escaped += '\\';
-    }
-    escaped += c;
-  }
-  return escaped;
-}
-
 std::string expectedMessage(std::uint_least32_t line, int index, int lower, int upper) {
   return "^" +
          escapeRegex(std::string(__FILE__) + ":" + std::to_string(line) + ": BoundedArray index " +

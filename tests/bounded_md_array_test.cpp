@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "report_pattern.hpp"
+
 #include <array>
 #include <climits>
 #include <cstddef>
@@ -79,26 +81,6 @@ std::vector<Indexes<A::rank()>> everyIndex(const A& a) {
       }
     }
   }
-}
-
-// The failure line, checked whole: the regex is anchored at both ends of
-// everything the process wrote to standard error.
-std::string escapeRegex(std::string_view text) {
-  std::string escaped;
-  for (const char c : text) {
-    if (std::string_view("\\^$.|?*+()[]{}").find(c) != std::string_view::npos) {
-      escaped += '\\';
-    }
-    escaped += c;
-  }
-  return escaped;
-}
-
-std::string wholeLine(const std::string& line) {
-  std::string pattern = "^";
-  pattern += escapeRegex(line);
-  pattern += "\n$";
-  return pattern;
 }
 
 std::string here(std::uint_least32_t line) { return std::string(__FILE__) + ":" + std::to_string(line) + ": "; }
@@ -269,9 +251,9 @@ TEST_P(Bounds, AnIndexOutsideItsDimensionIsReportedInThatDimension) {
       }
       where[at] = index;
       EXPECT_FALSE(std::apply([&a](auto... i) { return a.contains(i...); }, where)) << "index " << index;
-      EXPECT_EXIT(writeAt(a, where, 1), testing::ExitedWithCode(1), wholeLine(elementLine(writeLine, a, where, at)))
+      EXPECT_EXIT(writeAt(a, where, 1), testing::ExitedWithCode(1), wholeReport(elementLine(writeLine, a, where, at)))
           << "index " << index;
-      EXPECT_EXIT((void)readAt(a, where), testing::ExitedWithCode(1), wholeLine(elementLine(readLine, a, where, at)))
+      EXPECT_EXIT((void)readAt(a, where), testing::ExitedWithCode(1), wholeReport(elementLine(readLine, a, where, at)))
           << "index " << index;
       try {
         (void)atAt(a, where);
@@ -428,8 +410,8 @@ TEST(Queries, ABadDimensionIsReportedByEveryQuery) {
   };
   for (const Call& c : calls) {
     EXPECT_EXIT(c.call(), testing::ExitedWithCode(1),
-                wholeLine(here(c.line) + "BoundedArray dimension " + std::to_string(c.dimension) +
-                          " is outside its range [0, " + std::to_string(c.rank) + ")"));
+                wholeReport(here(c.line) + "BoundedArray dimension " + std::to_string(c.dimension) +
+                            " is outside its range [0, " + std::to_string(c.rank) + ")"));
   }
 }
 
@@ -447,8 +429,8 @@ TEST(BadIndex, EachDimensionOfA3DArrayIsNamedInTheLine) {
       {{0, 1, 4}, 1},  {{0, 0, 2}, 2}, {{0, 0, 5}, 2},
       {{5, 5, 5}, 0},  {{0, 7, 9}, 1}, {{-1, -2, std::int64_t{1} << 40}, 2}};
   for (const auto& [at, bad] : cases) {
-    EXPECT_EXIT(writeAt(a, at, 0), testing::ExitedWithCode(1), wholeLine(elementLine(writeLine, a, at, bad)));
-    EXPECT_EXIT((void)readAt(a, at), testing::ExitedWithCode(1), wholeLine(elementLine(readLine, a, at, bad)));
+    EXPECT_EXIT(writeAt(a, at, 0), testing::ExitedWithCode(1), wholeReport(elementLine(writeLine, a, at, bad)));
+    EXPECT_EXIT((void)readAt(a, at), testing::ExitedWithCode(1), wholeReport(elementLine(readLine, a, at, bad)));
     try {
       (void)atAt(a, at);
       ADD_FAILURE() << "at() returned";
@@ -471,7 +453,7 @@ int readRankOne(const BoundedMdArray<1>& a, int i) { return a(i); }
 TEST(BadIndex, RankOneReportsTheOneDimensionalLine) {
   const BoundedMdArray<1> a({-2, 1});
   EXPECT_EXIT((void)readRankOne(a, 1), testing::ExitedWithCode(1),
-              wholeLine(here(rankOneLine) + "BoundedArray index 1 is outside its range [-2, 1)"));
+              wholeReport(here(rankOneLine) + "BoundedArray index 1 is outside its range [-2, 1)"));
   try {
     (void)a.at(-3);
     ADD_FAILURE() << "at() returned";

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "report_pattern.hpp"
+
 #include <array>
 #include <climits>
 #include <cstddef>
@@ -59,22 +61,8 @@ TEST(Cxx23, TheFeaturesThisToolchainMustHaveAreThere) {
 
 #if defined(__cpp_multidimensional_subscript)
 
-std::string escapeRegex(std::string_view text) {
-  std::string escaped;
-  for (const char c : text) {
-    if (std::string_view("\\^$.|?*+()[]{}").find(c) != std::string_view::npos) {
-      escaped += '\\';
-    }
-    escaped += c;
-  }
-  return escaped;
-}
-
 std::string reportFrom(int line, const std::string& text) {
-  std::string pattern = "^";
-  pattern += escapeRegex(std::string(__FILE__) + ":" + std::to_string(line) + ": " + text);
-  pattern += "\n$";
-  return pattern;
+  return wholeReport(std::string(__FILE__) + ":" + std::to_string(line) + ": " + text);
 }
 
 TEST(Subscript, ReachesTheElementThatTheCallOperatorDoes) {
