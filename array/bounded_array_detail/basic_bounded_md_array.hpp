@@ -287,11 +287,27 @@ class BOUNDED_ARRAY_OWNER(T) BasicBoundedMdArray<T, Rank, Layout, std::index_seq
     storage = detail::makeElements<T>(this->size(), construct);
   }
 
-  // Always inlined, as the shape's is.
+  // Always inlined, as the shape's is. Under clang it also tells the
+  // optimiser that the elements and this array are apart, which is true of
+  // every array: it allocates its elements itself, and an array never lives
+  // inside its own elements. The shape's loads in a loop lose their type
+  // (alias) information when clang moves them out of an inner loop past its
+  // guard, and an element store may then alias them: a rank-3 write over an
+  // array held by reference reloaded the inner bounds on every row and
+  // compared with the reloaded value, so clang kept every innermost row's
+  // last 1-8 elements in a scalar loop in case the check failed (int 3.2x
+  // raw, double 1.8x; with this 1.1x and 1.0x). Past the check, so an empty
+  // array's null pointer never reaches it.
   template <detail::OnViolation onViolation>
   [[nodiscard]] BOUNDED_ARRAY_ALWAYS_INLINE constexpr std::ptrdiff_t offsetOf(const detail::IndexFor<D>&... index) const
       noexcept(onViolation == detail::OnViolation::exit) {
-    return this->shape.template offsetOf<onViolation>(std::index_sequence<D...>{}, index...);
+    const std::ptrdiff_t offset = this->shape.template offsetOf<onViolation>(std::index_sequence<D...>{}, index...);
+#if defined(__clang__) && __has_builtin(__builtin_assume_separate_storage)
+    if (!std::is_constant_evaluated()) {
+      __builtin_assume_separate_storage(storage, this);
+    }
+#endif
+    return offset;
   }
 
   [[nodiscard]] BOUNDED_ARRAY_ALWAYS_INLINE constexpr view_type view() noexcept {
