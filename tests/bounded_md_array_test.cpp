@@ -260,7 +260,7 @@ TEST_P(Bounds, AnIndexOutsideItsDimensionIsReportedInThatDimension) {
         ADD_FAILURE() << "no exception for index " << index;
       } catch (const IndexError& error) {
         EXPECT_EQ(std::string(error.what()), elementLine(atLine, a, where, at));
-        EXPECT_EQ(error.dimension(), at);
+        EXPECT_EQ(error.axis(), at);
         EXPECT_EQ(error.index(), index);
         EXPECT_EQ(error.lower(), a.lower(at));
         EXPECT_EQ(error.upper(), a.upper(at));
@@ -372,7 +372,7 @@ TEST_P(WideIndexes, AreTakenByTheirValueInEachDimension) {
       c.at(array, d) = 1;
       ADD_FAILURE() << "at() did not throw";
     } catch (const IndexError& error) {
-      EXPECT_EQ(error.dimension(), d);
+      EXPECT_EQ(error.axis(), d);
       EXPECT_NE(std::string(error.what()).find(indexes + " is outside"), std::string::npos) << error.what();
     }
   }
@@ -436,7 +436,7 @@ TEST(BadIndex, EachDimensionOfA3DArrayIsNamedInTheLine) {
       ADD_FAILURE() << "at() returned";
     } catch (const IndexError& error) {
       EXPECT_EQ(std::string(error.what()), elementLine(atLine, a, at, bad));
-      EXPECT_EQ(error.dimension(), bad);
+      EXPECT_EQ(error.axis(), bad);
     }
   }
   EXPECT_EQ(a, counting()) << "a bad index changed the array";
@@ -451,7 +451,7 @@ constexpr std::uint_least32_t rankOneLine = __LINE__ + 1;
 int readRankOne(const BoundedMdArray<1>& a, int i) { return a(i); }
 
 TEST(BadIndex, RankOneReportsTheOneDimensionalLine) {
-  const BoundedMdArray<1> a({-2, 1});
+  const BoundedMdArray<1> a(IndexRange{-2, 1});  // braces alone read as values at rank 1
   EXPECT_EXIT((void)readRankOne(a, 1), testing::ExitedWithCode(1),
               wholeReport(here(rankOneLine) + "BoundedArray index 1 is outside its range [-2, 1)"));
   try {
@@ -459,7 +459,7 @@ TEST(BadIndex, RankOneReportsTheOneDimensionalLine) {
     ADD_FAILURE() << "at() returned";
   } catch (const IndexError& error) {
     EXPECT_EQ(std::string(error.what()), here(__LINE__ - 3) + "BoundedArray index -3 is outside its range [-2, 1)");
-    EXPECT_EQ(error.dimension(), 0U);
+    EXPECT_EQ(error.axis(), 0U);
   }
 }
 
@@ -467,7 +467,7 @@ TEST(BadIndex, RankOneReportsTheOneDimensionalLine) {
 // every range, for the duration of the call.
 void showFacts(const Violation& v) {
   std::ostringstream facts;
-  facts << "rank " << v.rank << " dimension " << v.dimension << " indexes";
+  facts << "rank " << v.rank << " dimension " << v.axis << " indexes";
   for (const IndexValue& i : v.indexes) {
     facts << ' ' << i;
   }

@@ -475,7 +475,7 @@ TEST(BadIndex, AViewReportsEachDimensionAsTheArrayDoes) {
     (void)view.at(0, 0, -1L);
     ADD_FAILURE() << "at() returned";
   } catch (const IndexError& error) {
-    EXPECT_EQ(error.dimension(), 2U);
+    EXPECT_EQ(error.axis(), 2U);
     EXPECT_EQ(error.index(), -1);
   }
 }

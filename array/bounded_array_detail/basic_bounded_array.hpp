@@ -3,58 +3,75 @@
 #define BOUNDED_ARRAY_DETAIL_BASIC_BOUNDED_ARRAY_HPP_
 
 #include <algorithm>
+#include <array>
 #include <concepts>
 #include <cstddef>
-#include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <iterator>
 #include <memory>
 #include <ranges>
-#include <source_location>
 #include <span>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
+#include "array_core.hpp"
 #include "basic_bounded_span.hpp"
-#include "bounds.hpp"
-#include "check.hpp"
+#include "contracts.hpp"
 #include "index.hpp"
-#include "index_view.hpp"
+#include "index_range.hpp"
+#include "mapping.hpp"
 #include "platform.hpp"
 #include "storage.hpp"
 
 namespace bounded_array {
 
-// An array of `T` over the indexes lower, lower + 1, ..., upper - 1.
+// An array of `T` with `Rank` dimensions (1 by default), each over its own
+// range of indexes: BasicBoundedArray<int> a(-2, 6) has the indexes -2 ... 5,
+// BasicBoundedArray<double, 2> grid({-1, n + 1}, {-1, m + 1}) a ghost ring.
 //
 // A range whose upper bound is not above its lower bound is empty and is
-// kept as [lower, lower): then upper() - lower() == size() always holds. Any
-// bounds from INT_MIN to INT_MAX are accepted. Elements are laid out
-// contiguously in index order, so begin() is the element at lower().
+// kept as [lower, lower); an array with one is empty. Any bounds from
+// INT_MIN to INT_MAX are accepted. The elements are contiguous, in
+// `Layout`'s order: RowMajor (the default, C's order) or ColumnMajor
+// (Fortran's, so that data() can go to a routine that expects a Fortran
+// array). Every index of every access is checked against its own
+// dimension's range; a bad one reports every index, every range and the
+// dimension that is out (see Violation::message()).
 //
-// Which constructor: (count) or (lower, upper) for value-initialised
-// elements (zero for arithmetic types); (lower, upper, value) for copies of
-// one value; (lower, {values...}) for a few known values; (lower, range) to
-// copy any input range, a std::vector or a view of another array included.
-// The last three need no default constructor. Every constructor throws
-// std::length_error for a bound or count that is not a value of int, and
-// std::bad_alloc when the storage cannot be obtained; if an element's
-// constructor throws, what was built is destroyed and the exception passed
-// on. Construction is O(size()).
+// Which constructor, any rank: (ranges...) for value-initialised elements
+// (zero for arithmetic types); (ranges..., value) for copies of one value;
+// (ranges..., range) for exactly size() values in memory order (a
+// std::array or std::vector of them), std::invalid_argument otherwise;
+// (other) for a copy of any array or view of the same rank index by index,
+// whatever its order. Rank 1 also takes (count) and (lower, upper) for
+// value-initialised elements, (lower, upper, value), (lower, {values...})
+// and (lower, range), which copies any input range. A bound that is not a
+// value of int, or more than PTRDIFF_MAX elements, throws
+// std::length_error; exceptions from allocation and from the elements'
+// constructors are passed on, with nothing leaked. O(size()).
 //
 // Ownership: the array owns its elements and has value semantics. Copying
-// copies the bounds and every element; moving transfers the storage in O(1)
-// and leaves the source empty over [0, 0). Storage is released when the array
-// goes; references, pointers, spans and iterators into it die with it. Every
-// operation is usable in a constant expression.
-template <class T>
-class BOUNDED_ARRAY_OWNER(T) BasicBoundedArray : public detail::RangeQueries {
+// copies the ranges and every element (strong guarantee on assignment);
+// moving transfers the storage in O(1) and leaves the source empty over
+// [0, 0) in every dimension. Storage is released when the array goes;
+// references, pointers, views and iterators into it die with it. The array
+// converts to its views, so functions take those. Every operation is usable
+// in a constant expression.
+template <class T, std::size_t Rank, class Layout>
+class BOUNDED_ARRAY_OWNER(T) BasicBoundedArray : public detail::Core<T, Rank, Layout, true> {
+  static_assert(detail::Contiguous<Layout>, "an array is RowMajor or ColumnMajor; only a view is Strided");
+  using Core = detail::Core<T, Rank, Layout, true>;
+  using Map = detail::Mapping<Rank, Layout>;
+  using Owned = detail::OwnedElements<T, Map>;
+
  public:
   using value_type = T;
   using index_type = int;
   using size_type = std::size_t;
   using difference_type = std::ptrdiff_t;
+  using layout_type = Layout;
   using reference = T&;
   using const_reference = const T&;
   using pointer = T*;
@@ -63,309 +80,220 @@ class BOUNDED_ARRAY_OWNER(T) BasicBoundedArray : public detail::RangeQueries {
   using const_iterator = const T*;
   using reverse_iterator = std::reverse_iterator<iterator>;
   using const_reverse_iterator = std::reverse_iterator<const_iterator>;
+  using view_type = BasicBoundedSpan<T, Rank, Layout>;
+  using const_view_type = BasicBoundedSpan<const T, Rank, Layout>;
 
-  // An empty array over [0, 0).
+  // An empty array over [0, 0) in every dimension.
   constexpr BasicBoundedArray() noexcept = default;
 
-  // An array over [0, count); empty over [0, 0) when count <= 0.
+  // (ranges...), (ranges..., value) and (ranges..., values).
+  using Core::Core;
+
+  // Rank 1: an array over [0, count); empty over [0, 0) when count <= 0.
   template <detail::ArithmeticOrEnum C>
-    requires std::default_initializable<T>
+    requires(Rank == 1 && std::default_initializable<T>)
   constexpr explicit BasicBoundedArray(C count)
-      : BasicBoundedArray(detail::Bounds::over(0, detail::intBound(count, "count")),
-                          [](T* slot) { std::construct_at(slot); }) {}
+      : Core(Owned(Map{{IndexRange(0, detail::intBound(count, "count"))}}, [](T* slot) { std::construct_at(slot); })) {}
 
-  // An array over [lower, upper); empty over [lower, lower) when upper <= lower.
+  // Rank 1: an array over [lower, upper); empty over [lower, lower) when
+  // upper <= lower.
   template <detail::ArithmeticOrEnum L, detail::ArithmeticOrEnum U>
-    requires std::default_initializable<T>
+    requires(Rank == 1 && std::default_initializable<T>)
   constexpr explicit BasicBoundedArray(L lower, U upper)
-      : BasicBoundedArray(boundsOver(lower, upper), [](T* slot) { std::construct_at(slot); }) {}
+      : Core(Owned(rangeOver(lower, upper), [](T* slot) { std::construct_at(slot); })) {}
 
-  // An array over [lower, upper) of copies of `value`.
+  // Rank 1: an array over [lower, upper) of copies of `value`.
   template <detail::ArithmeticOrEnum L, detail::ArithmeticOrEnum U>
-    requires std::copy_constructible<T>
+    requires(Rank == 1 && std::copy_constructible<T>)
   constexpr explicit BasicBoundedArray(L lower, U upper, const T& value)
-      : BasicBoundedArray(boundsOver(lower, upper), [&value](T* slot) { std::construct_at(slot, value); }) {}
+      : Core(Owned(rangeOver(lower, upper), [&value](T* slot) { std::construct_at(slot, value); })) {}
 
-  // An array of `values` in order, the first at index `lower`:
+  // Rank 1: an array of `values` in order, the first at index `lower`:
   // BoundedArray(-2, {7, 0, 54}) is over [-2, 1).
   template <detail::ArithmeticOrEnum L>
-    requires std::copy_constructible<T>
+    requires(Rank == 1 && std::copy_constructible<T>)
   constexpr explicit BasicBoundedArray(L lower, std::initializer_list<T> values)
       : BasicBoundedArray(lower, std::span<const T>(values.begin(), values.size())) {}
 
-  // An array of the elements of `values` in order, the first at index
-  // `lower`. A range that is neither sized nor a forward range is read once,
-  // into a buffer.
+  // Rank 1: an array of the elements of `values` in order, the first at
+  // index `lower`. A range that is neither sized nor a forward range is
+  // read once, into a buffer.
   template <detail::ArithmeticOrEnum L, std::ranges::input_range R>
-    requires std::constructible_from<T, std::ranges::range_reference_t<R>> &&
-             (std::ranges::forward_range<R> || std::ranges::sized_range<R> || std::move_constructible<T>)
+    requires(Rank == 1 && std::constructible_from<T, std::ranges::range_reference_t<R>> &&
+             (std::ranges::forward_range<R> || std::ranges::sized_range<R> || std::move_constructible<T>))
   // NOLINTNEXTLINE(cppcoreguidelines-missing-std-forward): the elements are read, whatever the range's category
-  constexpr explicit BasicBoundedArray(L lower, R&& values) {
-    const int first = detail::intBound(lower, "lower bound");
-    if constexpr (std::ranges::forward_range<R> || std::ranges::sized_range<R>) {
-      bounds = detail::Bounds::counted(first, static_cast<size_type>(std::ranges::distance(values)));
-      acquireStorage([next = std::ranges::begin(values)](T* slot) mutable {
-        std::construct_at(slot, *next);
-        ++next;
-      });
-    } else {
-      std::vector<T> read;
-      for (auto&& value : values) {
-        read.emplace_back(std::forward<decltype(value)>(value));
-      }
-      bounds = detail::Bounds::counted(first, read.size());
-      acquireStorage([next = read.begin()](T* slot) mutable {
-        std::construct_at(slot, std::move(*next));
-        ++next;
-      });
-    }
-  }
+  constexpr explicit BasicBoundedArray(L lower, R&& values)
+      : Core(read(detail::intBound(lower, "lower bound"), values)) {}
 
   // Braces alone would read as a list of elements, as they do for
   // std::vector, but pick a constructor above: BoundedArray{1, 2, 3} would
   // be [1, 2) holding 3. Write BoundedArray(lower, upper) or
   // BoundedArray(lower, {values...}) instead.
-  BasicBoundedArray(std::initializer_list<T>) = delete;
+  BasicBoundedArray(std::initializer_list<T>)
+    requires(Rank == 1)
+  = delete;
 
-  // Copies are deep; a type whose elements cannot be copied is move-only.
-  constexpr BasicBoundedArray(const BasicBoundedArray& other)
-    requires std::copy_constructible<T>
-      : BasicBoundedArray(other.bounds, [next = other.begin()](T* slot) mutable {
-          std::construct_at(slot, *next);
-          ++next;
-        }) {}
+  // A copy of `other`, an array or view of the same rank in any order, over
+  // its ranges: element (i, j, ...) is other(i, j, ...), laid out in this
+  // array's order. The way to hand a row-major grid to a routine that
+  // expects Fortran's order.
+  template <class U, class From>
+    requires std::constructible_from<T, const U&>
+  constexpr explicit BasicBoundedArray(const BasicBoundedSpan<U, Rank, From>& other) : Core(copyOf(other)) {}
+  template <class U, class From>
+    requires std::constructible_from<T, const U&>
+  constexpr explicit BasicBoundedArray(const BasicBoundedArray<U, Rank, From>& other)
+      : BasicBoundedArray(BasicBoundedSpan<const U, Rank, From>(other)) {}
 
-  constexpr BasicBoundedArray(BasicBoundedArray&& other) noexcept { swap(other); }
-
-  // Strong guarantee: if copying an element throws, *this is unchanged.
-  constexpr BasicBoundedArray& operator=(const BasicBoundedArray& other)
-    requires std::copy_constructible<T>
-  {
-    if (this != &other) {
-      BasicBoundedArray copy(other);
-      swap(copy);
-    }
-    return *this;
+  // The view of every element, keeping the indexes, in this array's order
+  // or as Strided; and, at rank 1, in either contiguous order.
+  template <class U, class To>
+    requires std::is_convertible_v<T (*)[], U (*)[]> &&  // NOLINT(*-avoid-c-arrays): the standard's test
+             detail::ViewsAs<Layout, To, Rank>
+  // NOLINTNEXTLINE(google-explicit-constructor,hicpp-explicit-conversions): an array passes as its view
+  constexpr operator BasicBoundedSpan<U, Rank, To>() noexcept BOUNDED_ARRAY_LIFETIMEBOUND {
+    return detail::Parts::view<BasicBoundedSpan<U, Rank, To>>(this->mapping().template as<To>(), this->first());
   }
-
-  constexpr BasicBoundedArray& operator=(BasicBoundedArray&& other) noexcept {
-    BasicBoundedArray taken(std::move(other));
-    swap(taken);
-    return *this;
-  }
-
-  constexpr ~BasicBoundedArray() { releaseStorage(); }
-
-  // Returns the element at `index`, an integer of any type taken by its
-  // value, so that no wider index wraps into the range. O(1).
-  // REQUIRES: lower() <= index < upper(); otherwise the violation handler
-  // runs (by default the process ends; see <bounded_array>), or, in a
-  // constant expression, compilation fails. The report names `caller`: an
-  // accessor of the caller's own can take and forward a location.
-  template <detail::ArithmeticOrEnum I>
-  [[nodiscard]] constexpr T& element(I index, std::source_location caller = std::source_location::current()) noexcept
-      BOUNDED_ARRAY_LIFETIMEBOUND {
-    return storage[offsetOf<detail::OnViolation::exit>(LocatedIndex(index, caller))];
-  }
-  template <detail::ArithmeticOrEnum I>
-  [[nodiscard]] constexpr const T& element(I index, std::source_location caller = std::source_location::current())
-      const noexcept BOUNDED_ARRAY_LIFETIMEBOUND {
-    return storage[offsetOf<detail::OnViolation::exit>(LocatedIndex(index, caller))];
+  template <class U, class To>
+    requires std::is_convertible_v<const T (*)[], U (*)[]> &&  // NOLINT(*-avoid-c-arrays): the standard's test
+             detail::ViewsAs<Layout, To, Rank>
+  // NOLINTNEXTLINE(google-explicit-constructor,hicpp-explicit-conversions): an array passes as its view
+  constexpr operator BasicBoundedSpan<U, Rank, To>() const noexcept BOUNDED_ARRAY_LIFETIMEBOUND {
+    return detail::Parts::view<BasicBoundedSpan<U, Rank, To>>(this->mapping().template as<To>(), this->first());
   }
 
-  // The same as element(index), reporting where a[index] was written.
-  [[nodiscard]] constexpr T& operator[](LocatedIndex index) noexcept BOUNDED_ARRAY_LIFETIMEBOUND {
-    return storage[offsetOf<detail::OnViolation::exit>(index)];
+  // The elements in memory order as a std::span.
+  [[nodiscard]] constexpr std::span<T> span() noexcept BOUNDED_ARRAY_LIFETIMEBOUND {
+    return {this->first(), this->size()};
   }
-  [[nodiscard]] constexpr const T& operator[](LocatedIndex index) const noexcept BOUNDED_ARRAY_LIFETIMEBOUND {
-    return storage[offsetOf<detail::OnViolation::exit>(index)];
-  }
-
-  // The same as element(index), except that a bad index throws IndexError
-  // and leaves the array as it was (without exceptions, it is element).
-  template <detail::ArithmeticOrEnum I>
-  [[nodiscard]] constexpr T& at(I index, std::source_location caller = std::source_location::current())
-      BOUNDED_ARRAY_LIFETIMEBOUND {
-    return storage[offsetOf<detail::OnViolation::raise>(LocatedIndex(index, caller))];
-  }
-  template <detail::ArithmeticOrEnum I>
-  [[nodiscard]] constexpr const T& at(I index, std::source_location caller = std::source_location::current()) const
-      BOUNDED_ARRAY_LIFETIMEBOUND {
-    return storage[offsetOf<detail::OnViolation::raise>(LocatedIndex(index, caller))];
-  }
-
-  // The elements at lower() and upper() - 1, checked as element() is: an
-  // empty array reports index lower().
-  [[nodiscard]] constexpr T& front(std::source_location caller = std::source_location::current()) noexcept
-      BOUNDED_ARRAY_LIFETIMEBOUND {
-    return view().front(caller);
-  }
-  [[nodiscard]] constexpr const T& front(std::source_location caller = std::source_location::current()) const noexcept
-      BOUNDED_ARRAY_LIFETIMEBOUND {
-    return view().front(caller);
-  }
-  [[nodiscard]] constexpr T& back(std::source_location caller = std::source_location::current()) noexcept
-      BOUNDED_ARRAY_LIFETIMEBOUND {
-    return view().back(caller);
-  }
-  [[nodiscard]] constexpr const T& back(std::source_location caller = std::source_location::current()) const noexcept
-      BOUNDED_ARRAY_LIFETIMEBOUND {
-    return view().back(caller);
-  }
-
-  // A view of the elements over [first, last), which keep their indexes:
-  // a.section(2, 5)[2] is a[2]. Checked once, here: a section must lie
-  // inside [lower(), upper()), and one that does not is a bad section,
-  // reported as a bad index is (the line names the section's range). An
-  // empty section ([first, first) when last <= first) may lie anywhere, as
-  // in Fortran and Ada, provided first is a value of int. O(1).
-  template <detail::ArithmeticOrEnum F, detail::ArithmeticOrEnum L>
-  [[nodiscard]] constexpr BasicBoundedSpan<T> section(
-      F first, L last,
-      std::source_location caller = std::source_location::current()) noexcept BOUNDED_ARRAY_LIFETIMEBOUND {
-    return view().section(first, last, caller);
-  }
-  template <detail::ArithmeticOrEnum F, detail::ArithmeticOrEnum L>
-  [[nodiscard]] constexpr BasicBoundedSpan<const T> section(
-      F first, L last,
-      std::source_location caller = std::source_location::current()) const noexcept BOUNDED_ARRAY_LIFETIMEBOUND {
-    return view().section(first, last, caller);
-  }
-
-  // A view of the same elements over [lower, lower + size()). Throws
-  // std::length_error when a bound is not a value of int. O(1).
-  template <detail::ArithmeticOrEnum L>
-  [[nodiscard]] constexpr BasicBoundedSpan<T> reindexed(L lower) BOUNDED_ARRAY_LIFETIMEBOUND {
-    return view().reindexed(lower);
-  }
-  template <detail::ArithmeticOrEnum L>
-  [[nodiscard]] constexpr BasicBoundedSpan<const T> reindexed(L lower) const BOUNDED_ARRAY_LIFETIMEBOUND {
-    return view().reindexed(lower);
-  }
-
-  // A view of every element, keeping the indexes. Implicit, so that an
-  // array goes wherever a view does.
-  // NOLINTNEXTLINE(google-explicit-constructor,hicpp-explicit-conversions)
-  constexpr operator BasicBoundedSpan<T>() noexcept BOUNDED_ARRAY_LIFETIMEBOUND { return view(); }
-  // NOLINTNEXTLINE(google-explicit-constructor,hicpp-explicit-conversions)
-  constexpr operator BasicBoundedSpan<const T>() const noexcept BOUNDED_ARRAY_LIFETIMEBOUND { return view(); }
-
-  // Copies the elements at `indexes` in order to `out`, every index checked
-  // before anything is written; see BasicBoundedSpan::gather().
-  template <std::ranges::contiguous_range R, std::output_iterator<const T&> Out>
-    requires IndexType<std::ranges::range_value_t<R>>
-  // NOLINTNEXTLINE(modernize-use-nodiscard): as with std::copy, the end is there for a caller who wants it
-  constexpr Out gather(const R& indexes, Out out, std::source_location caller = std::source_location::current()) const {
-    return view().gather(indexes, out, caller);
-  }
-
-  // Assigns `value` to every element. O(size()).
-  constexpr void fill(const T& value) { std::fill(begin(), end(), value); }
-
-  // lower(), upper(), size(), empty(), contains(index) (of any IndexType)
-  // and indexes() come from RangeQueries.
-
-  // The elements in index order: data()[k] is element(lower() + k). Null
-  // when empty. Unchecked, like every iterator: the range is the check.
-  [[nodiscard]] constexpr T* data() noexcept BOUNDED_ARRAY_LIFETIMEBOUND { return storage; }
-  [[nodiscard]] constexpr const T* data() const noexcept BOUNDED_ARRAY_LIFETIMEBOUND { return storage; }
-  [[nodiscard]] constexpr std::span<T> span() noexcept BOUNDED_ARRAY_LIFETIMEBOUND { return {storage, size()}; }
   [[nodiscard]] constexpr std::span<const T> span() const noexcept BOUNDED_ARRAY_LIFETIMEBOUND {
-    return {storage, size()};
+    return {this->constFirst(), this->size()};
   }
-
-  [[nodiscard]] constexpr iterator begin() noexcept BOUNDED_ARRAY_LIFETIMEBOUND { return storage; }
-  [[nodiscard]] constexpr const_iterator begin() const noexcept BOUNDED_ARRAY_LIFETIMEBOUND { return storage; }
-  [[nodiscard]] constexpr iterator end() noexcept BOUNDED_ARRAY_LIFETIMEBOUND { return storage + size(); }
-  [[nodiscard]] constexpr const_iterator end() const noexcept BOUNDED_ARRAY_LIFETIMEBOUND { return storage + size(); }
-  [[nodiscard]] constexpr const_iterator cbegin() const noexcept BOUNDED_ARRAY_LIFETIMEBOUND { return begin(); }
-  [[nodiscard]] constexpr const_iterator cend() const noexcept BOUNDED_ARRAY_LIFETIMEBOUND { return end(); }
+  [[nodiscard]] constexpr const_iterator cbegin() const noexcept BOUNDED_ARRAY_LIFETIMEBOUND { return this->begin(); }
+  [[nodiscard]] constexpr const_iterator cend() const noexcept BOUNDED_ARRAY_LIFETIMEBOUND { return this->end(); }
   [[nodiscard]] constexpr reverse_iterator rbegin() noexcept BOUNDED_ARRAY_LIFETIMEBOUND {
-    return reverse_iterator(end());
+    return reverse_iterator(this->end());
   }
   [[nodiscard]] constexpr const_reverse_iterator rbegin() const noexcept BOUNDED_ARRAY_LIFETIMEBOUND {
-    return const_reverse_iterator(end());
+    return const_reverse_iterator(this->end());
   }
   [[nodiscard]] constexpr reverse_iterator rend() noexcept BOUNDED_ARRAY_LIFETIMEBOUND {
-    return reverse_iterator(begin());
+    return reverse_iterator(this->begin());
   }
   [[nodiscard]] constexpr const_reverse_iterator rend() const noexcept BOUNDED_ARRAY_LIFETIMEBOUND {
-    return const_reverse_iterator(begin());
+    return const_reverse_iterator(this->begin());
   }
   [[nodiscard]] constexpr const_reverse_iterator crbegin() const noexcept BOUNDED_ARRAY_LIFETIMEBOUND {
     return rbegin();
   }
   [[nodiscard]] constexpr const_reverse_iterator crend() const noexcept BOUNDED_ARRAY_LIFETIMEBOUND { return rend(); }
 
-  constexpr void swap(BasicBoundedArray& other) noexcept {
-    std::swap(bounds, other.bounds);
-    std::swap(storage, other.storage);
+  // Copies the elements of `source`, an array or view of the same extents,
+  // to the same positions here; see BasicBoundedSpan::assign().
+  template <detail::BoundedOfRank<Rank> Source>
+    requires std::is_assignable_v<T&, const typename Source::value_type&>
+  constexpr void assign(const Source& source) {
+    view_type(*this).assign(source);
   }
+
+  constexpr void swap(BasicBoundedArray& other) noexcept { this->held_.swap(other.held_); }
   friend constexpr void swap(BasicBoundedArray& a, BasicBoundedArray& b) noexcept { a.swap(b); }
 
  private:
-  template <detail::ArithmeticOrEnum L, detail::ArithmeticOrEnum U>
-  [[nodiscard]] static constexpr detail::Bounds boundsOver(L lower, U upper) {
-    return detail::Bounds::over(detail::intBound(lower, "lower bound"), detail::intBound(upper, "upper bound"));
+  template <class L, class U>
+  [[nodiscard]] static constexpr Map rangeOver(L lower, U upper) {
+    return Map{{IndexRange(detail::intBound(lower, "lower bound"), detail::intBound(upper, "upper bound"))}};
   }
 
-  // An array over `range` whose elements `construct(slot)` builds, in order.
-  template <class Construct>
-  constexpr BasicBoundedArray(detail::Bounds range, Construct construct) : RangeQueries(range) {
-    acquireStorage(construct);
+  // The elements of `values` from index `lower` on.
+  template <class R>
+  [[nodiscard]] static constexpr Owned read(int lower, R& values) {
+    if constexpr (std::ranges::forward_range<R> || std::ranges::sized_range<R>) {
+      const Map mapping{{detail::countedRange(lower, static_cast<size_type>(std::ranges::distance(values)))}};
+      return Owned(mapping, [next = std::ranges::begin(values)](T* slot) mutable {
+        std::construct_at(slot, *next);
+        ++next;
+      });
+    } else {
+      std::vector<T> buffer;
+      for (auto&& value : values) {
+        buffer.emplace_back(std::forward<decltype(value)>(value));
+      }
+      const Map mapping{{detail::countedRange(lower, buffer.size())}};
+      return Owned(mapping, [next = buffer.begin()](T* slot) mutable {
+        std::construct_at(slot, std::move(*next));
+        ++next;
+      });
+    }
   }
 
-  [[nodiscard]] constexpr BasicBoundedSpan<T> view() noexcept { return BasicBoundedSpan<T>(bounds, storage); }
-  [[nodiscard]] constexpr BasicBoundedSpan<const T> view() const noexcept {
-    return BasicBoundedSpan<const T>(bounds, storage);
+  // A copy of `other`, index by index, in this array's memory order.
+  template <class View>
+  [[nodiscard]] static constexpr Owned copyOf(const View& other) {
+    std::array<IndexRange, Rank> ranges{};
+    std::array<int, Rank> at{};
+    for (std::size_t d = 0; d < Rank; ++d) {
+      ranges[d] = other.range(d);
+      at[d] = ranges[d].lower();
+    }
+    const Map mapping = Map::packed(ranges);
+    const std::array<std::size_t, Rank> order = mapping.order();
+    return Owned(mapping, [&](T* slot) {
+      std::construct_at(slot, std::apply([&other](auto... index) -> decltype(auto) { return other(index...); }, at));
+      // The next index in this array's memory order.
+      for (std::size_t step = Rank; step-- > 0;) {
+        const std::size_t d = order[step];
+        if (++at[d] < ranges[d].upper()) {
+          return;
+        }
+        at[d] = ranges[d].lower();
+      }
+    });
   }
-
-  // The slot of `index`, or what `onViolation` says for a bad one.
-  template <detail::OnViolation onViolation>
-  [[nodiscard]] constexpr size_type offsetOf(LocatedIndex index) const
-      noexcept(onViolation == detail::OnViolation::exit) {
-    return bounds.offsetOf<onViolation>(index);
-  }
-
-  // Builds size() elements, in order, with `construct(slot)`.
-  template <class Construct>
-  constexpr void acquireStorage(Construct construct) {
-    storage = detail::makeElements<T>(size(), construct);
-  }
-
-  constexpr void releaseStorage() noexcept { detail::releaseElements(storage, size()); }
-
-  T* storage = nullptr;  // owned; exactly size() elements, null when empty
 };
 
-// The integer array: `BoundedArray list(-2, 6);` has the indexes -2 ... 5.
+// The 1-D array of int: `BoundedArray list(-2, 6);` has the indexes -2 ... 5;
+// and the arrays of any rank under the names of their rank.
 using BoundedArray = BasicBoundedArray<int>;
+template <class T, std::size_t Rank, class Layout = RowMajor>
+using BasicBoundedMdArray = BasicBoundedArray<T, Rank, Layout>;
+template <std::size_t Rank, class Layout = RowMajor>
+using BoundedMdArray = BasicBoundedArray<int, Rank, Layout>;
 
 template <class L, std::ranges::input_range R>
+  requires detail::ArithmeticOrEnum<L>
 BasicBoundedArray(L, R&&) -> BasicBoundedArray<std::ranges::range_value_t<R>>;
 
 namespace detail {
 
-template <class A>
-struct IsBounded : std::false_type {};
-template <class T>
-struct IsBounded<BasicBoundedArray<T>> : std::true_type {};
-template <class T>
-struct IsBounded<BasicBoundedSpan<T>> : std::true_type {};
-
-// An array or a view.
-template <class A>
-concept Bounded = IsBounded<A>::value;
+// Whether the elements of `a` and `b`, of equal ranges, are equal index by
+// index, whatever their storage orders.
+template <class A, class B>
+[[nodiscard]] constexpr bool equalElements(const A& a, const B& b) {
+  if constexpr (std::remove_cvref_t<A>::rank() == 1) {
+    return std::equal(a.begin(), a.end(), b.begin());
+  } else {
+    return std::ranges::all_of(
+        a.indexes(0), [&a, &b](int i) { return equalElements(a.template slice<0>(i), b.template slice<0>(i)); });
+  }
+}
 
 }  // namespace detail
 
-// Equal when the bounds are equal and so is every pair of elements at the
-// same index, for arrays and views alike: equal elements over different
-// ranges are not equal. O(size()).
+// Equal when the ranges of every dimension are equal and so is every pair of
+// elements at the same indexes, for arrays and views of any storage order:
+// equal elements over different ranges are not equal. O(size()); empty ones
+// are not walked, for their other ranges may be long.
 template <detail::Bounded A, detail::Bounded B>
-  requires std::equality_comparable_with<const std::ranges::range_value_t<A>&, const std::ranges::range_value_t<B>&>
+  requires(A::rank() == B::rank() &&
+           std::equality_comparable_with<const typename A::value_type&, const typename B::value_type&>)
 [[nodiscard]] constexpr bool operator==(const A& a, const B& b) {
-  return a.lower() == b.lower() && a.upper() == b.upper() && std::equal(a.begin(), a.end(), b.begin());
+  for (std::size_t d = 0; d < A::rank(); ++d) {
+    if (a.range(d) != b.range(d)) {
+      return false;
+    }
+  }
+  return a.empty() || detail::equalElements(a, b);
 }
 
 }  // namespace bounded_array

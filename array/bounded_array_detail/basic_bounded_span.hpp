@@ -3,208 +3,261 @@
 #define BOUNDED_ARRAY_DETAIL_BASIC_BOUNDED_SPAN_HPP_
 
 #include <algorithm>
+#include <array>
 #include <concepts>
 #include <cstddef>
-#include <functional>
 #include <iterator>
-#include <memory>
 #include <ranges>
-#include <source_location>
 #include <span>
+#include <stdexcept>
 #include <type_traits>
+#include <version>
 
-#include "bounds.hpp"
-#include "check.hpp"
+#include "array_core.hpp"
+#include "contracts.hpp"
 #include "index.hpp"
-#include "index_view.hpp"
+#include "index_range.hpp"
+#include "mapping.hpp"
 #include "platform.hpp"
+
+#if defined(__cpp_lib_mdspan)
+#include <mdspan>
+#endif
 
 namespace bounded_array {
 
-template <class T>
-class BasicBoundedArray;
-
 namespace detail {
 
-// Memory that a copy of trivially copyable `V`s writes and nothing else.
-template <class Out, class V>
-concept PlainCopyTarget =
-    std::contiguous_iterator<Out> && std::same_as<std::iter_value_t<Out>, V> && std::is_trivially_copyable_v<V> &&
-    !std::is_volatile_v<std::remove_reference_t<std::iter_reference_t<Out>>>;
+// Whether a `To` view can view what a `From` view does, as it is: the same
+// order, any order as Strided, or at rank 1 either contiguous order.
+template <class From, class To, std::size_t Rank>
+concept ViewsAs =
+    std::same_as<From, To> || std::same_as<To, Strided> || (Rank == 1 && Contiguous<From> && Contiguous<To>);
+
+#if defined(__cpp_lib_mdspan)
+// Whether a `Layout` view can view what a std::mdspan in `Standard` maps:
+// the standard layouts only, whose mappings have no offset and positive
+// strides.
+template <class Layout, class Standard>
+concept ViewsStandardLayout = std::same_as<typename Layout::standard_layout, Standard> ||
+                              (std::same_as<Layout, Strided> &&
+                               (std::same_as<Standard, std::layout_right> || std::same_as<Standard, std::layout_left>));
+#endif
 
 }  // namespace detail
 
-// A view of contiguous elements of `T` (const for a read-only view) over
-// the indexes lower, lower + 1, ..., upper - 1, checked exactly as an
-// array's: a bad index reports the same line by the same policy.
+// A view of elements of `T` (const for a read-only view) over a range of
+// indexes in each of `Rank` dimensions, checked exactly as an array's: every
+// index against its own dimension's range, with the same report by the same
+// policy. Rank 1 is the 1-D view, BasicBoundedSpan<T>.
 //
-// It owns nothing and is as cheap to pass by value as a std::span: a
-// pointer and two ints, trivially copyable. Copies view the same elements;
-// constness is shallow, as a std::span's. It is valid while the elements it
-// views are; an array's views die with the array's storage. An array
-// converts to one implicitly, so a function taking
-// BasicBoundedSpan<const T> accepts an array, a section of one, or any
-// contiguous memory given a lower bound. Every operation is usable in a
-// constant expression.
-template <class T>
-class BOUNDED_ARRAY_POINTER(T) BasicBoundedSpan : public detail::RangeQueries {
+// It owns nothing and is as cheap to pass by value as a std::span or
+// std::mdspan: a pointer, and a range per dimension and a stride per
+// dimension that is not contiguous (a contiguous view of rank 1 is a
+// pointer and two ints). Trivially copyable. Copies view the same elements;
+// constness is shallow. It is valid while the elements it views are; an
+// array's views die with the array's storage. `Layout` is RowMajor or
+// ColumnMajor when the elements of its fastest dimension are adjacent (a
+// whole array, a block, a row of a row-major grid), and Strided otherwise (a
+// column of a row-major grid). Arrays convert to their views, so a function
+// taking BasicBoundedSpan<const T, Rank> accepts an array, a part of one,
+// or any memory given its indexes. Every operation is usable in a constant
+// expression.
+//
+// Assigning a view rebinds it, as a std::span's does; to copy elements from
+// one array or view to another of the same extents, use assign().
+template <class T, std::size_t Rank, class Layout>
+class BOUNDED_ARRAY_POINTER(T) BasicBoundedSpan : public detail::Core<T, Rank, Layout, false> {
+  using Core = detail::Core<T, Rank, Layout, false>;
+  using Map = detail::Mapping<Rank, Layout>;
+
  public:
   using element_type = T;
   using value_type = std::remove_cv_t<T>;
   using index_type = int;
   using size_type = std::size_t;
   using difference_type = std::ptrdiff_t;
+  using layout_type = Layout;
   using reference = T&;
   using pointer = T*;
-  using iterator = T*;
+  using iterator = detail::IteratorOf<T, Rank, Layout>;
   using reverse_iterator = std::reverse_iterator<iterator>;
 
-  // An empty view over [0, 0).
+  // An empty view over [0, 0) in every dimension.
   constexpr BasicBoundedSpan() noexcept = default;
 
-  // A view of `memory` (a std::vector's, a std::array's, a C array's, ...),
-  // its first element at index `lower`, without copying it. Throws
-  // std::length_error when lower or lower + memory.size() is not a value of
-  // int.
+  // (memory, ranges...): a view of `memory`, laid out in Layout's order with
+  // no gaps: a grid is BasicBoundedSpan<double, 2>(v, {-1, n + 1}, {-1, m + 1}).
+  // Throws std::invalid_argument when memory has fewer elements than the
+  // ranges need, and std::length_error when a bound is not a value of int.
+  using Core::Core;
+
+  // Rank 1: a view of `memory` (a std::vector's, a std::array's, a C
+  // array's, ...), its first element at index `lower`, without copying it.
+  // Throws std::length_error when lower or lower + memory.size() is not a
+  // value of int.
   template <detail::ArithmeticOrEnum L>
+    requires(Rank == 1 && detail::Contiguous<Layout>)
   constexpr explicit BasicBoundedSpan(L lower, std::span<T> memory)
-      : RangeQueries(detail::Bounds::counted(detail::intBound(lower, "lower bound"), memory.size())),
-        elements(memory.data()) {}
+      : Core(detail::ViewedElements<T, Map>(
+            Map{{detail::countedRange(detail::intBound(lower, "lower bound"), memory.size())}}, memory.data())) {}
 
-  // A read-only view of the same elements, from a view of mutable ones.
-  template <class U>
-    requires std::is_convertible_v<U (*)[], T (*)[]>  // NOLINT(*-avoid-c-arrays): the standard's test
+  // A view of the same elements from a view of mutable ones (read-only), or
+  // from a view in another order (as Strided): as std::mdspan converts.
+  template <class U, class From>
+    requires std::is_convertible_v<U (*)[], T (*)[]> &&  // NOLINT(*-avoid-c-arrays): the standard's test
+             detail::ViewsAs<From, Layout, Rank>
   // NOLINTNEXTLINE(google-explicit-constructor,hicpp-explicit-conversions): as std::span converts
-  constexpr BasicBoundedSpan(BasicBoundedSpan<U> other) noexcept
-      : RangeQueries(other.bounds), elements(other.elements) {}
+  constexpr BasicBoundedSpan(const BasicBoundedSpan<U, Rank, From>& other) noexcept
+      : Core(detail::ViewedElements<T, Map>(detail::Parts::mapping(other).template as<Layout>(),
+                                            detail::Parts::first(other))) {}
 
-  // Access as an array's: element(index) and view[index] end the process on
-  // a bad index (see <bounded_array>), at(index) throws IndexError. O(1).
-  template <detail::ArithmeticOrEnum I>
-  [[nodiscard]] constexpr T& element(I index,
-                                     std::source_location caller = std::source_location::current()) const noexcept {
-    return elements[bounds.offsetOf<detail::OnViolation::exit>(LocatedIndex(index, caller))];
-  }
-  [[nodiscard]] constexpr T& operator[](LocatedIndex index) const noexcept {
-    return elements[bounds.offsetOf<detail::OnViolation::exit>(index)];
-  }
-  template <detail::ArithmeticOrEnum I>
-  [[nodiscard]] constexpr T& at(I index, std::source_location caller = std::source_location::current()) const {
-    return elements[bounds.offsetOf<detail::OnViolation::raise>(LocatedIndex(index, caller))];
-  }
-  // The elements at lower() and upper() - 1; an empty view reports lower().
-  [[nodiscard]] constexpr T& front(std::source_location caller = std::source_location::current()) const noexcept {
-    return element(lower(), caller);
-  }
-  [[nodiscard]] constexpr T& back(std::source_location caller = std::source_location::current()) const noexcept {
-    return element(empty() ? lower() : upper() - 1, caller);
-  }
-
-  // lower(), upper(), size(), empty(), contains(index) and indexes() are
-  // the array's, from RangeQueries.
-
-  // The elements over [first, last), keeping their indexes; see
-  // BasicBoundedArray::section().
-  template <detail::ArithmeticOrEnum F, detail::ArithmeticOrEnum L>
-  [[nodiscard]] constexpr BasicBoundedSpan section(
-      F first, L last, std::source_location caller = std::source_location::current()) const noexcept {
-    const detail::Section part = detail::sectionOf(bounds, LocatedIndex(first, caller), LocatedIndex(last, caller));
-    return BasicBoundedSpan(part.bounds, elements + part.offset);
-  }
-  // The same elements over the indexes [lower, lower + size()). Throws
+#if defined(__cpp_lib_mdspan)
+  // A view of what `standard` views (a std::mdspan in a standard layout,
+  // with the default accessor), dimension d starting at lower[d]. Throws
   // std::length_error when a bound is not a value of int.
-  template <detail::ArithmeticOrEnum L>
-  [[nodiscard]] constexpr BasicBoundedSpan reindexed(L lower) const {
-    return BasicBoundedSpan(bounds.startingAt(detail::intBound(lower, "lower bound")), elements);
-  }
+  template <class U, class Extents, class StandardLayout, detail::ArithmeticOrEnum... L>
+    requires(Extents::rank() == Rank && sizeof...(L) == Rank &&
+             std::is_convertible_v<U (*)[], T (*)[]> &&  // NOLINT(*-avoid-c-arrays): the standard's test
+             detail::ViewsStandardLayout<Layout, StandardLayout>)
+  constexpr explicit BasicBoundedSpan(std::mdspan<U, Extents, StandardLayout, std::default_accessor<U>> standard,
+                                      L... lower)
+      : Core(detail::ViewedElements<T, Map>(mappingOf(standard, {detail::intBound(lower, "lower bound")...}),
+                                            standard.data_handle())) {}
+#endif
 
-  // Copies the elements at `indexes` (a contiguous range of any IndexType)
-  // in order to `out`, and returns the end of what it wrote. All the indexes
-  // are checked first, in one pass with no branch per index; a bad one (the
-  // first, in order) is reported as element() reports it, and nothing is
-  // written. The form for a list of indexes. O(indexes.size()).
-  template <std::ranges::contiguous_range R, std::output_iterator<const T&> Out>
-    requires IndexType<std::ranges::range_value_t<R>>
-  // NOLINTNEXTLINE(modernize-use-nodiscard): as with std::copy, the end is there for a caller who wants it
-  constexpr Out gather(const R& indexes, Out out, std::source_location caller = std::source_location::current()) const {
-    using I = std::ranges::range_value_t<R>;
-    const std::span<const I> list(std::ranges::data(indexes), std::ranges::size(indexes));
-    detail::checkAll(bounds, list, caller);
-    if (copiesWithoutTouching<Out>(list, out)) {
-      for (const I index : list) {
-        *out = elements[bounds.offsetFrom(static_cast<int>(detail::integerValue(index)))];
-        ++out;
-      }
-    } else {
-      // Each index is checked again: the copying may have changed the rest.
-      for (const I index : list) {
-        *out = element(index, caller);
-        ++out;
-      }
-    }
-    return out;
-  }
-
-  constexpr void fill(const value_type& value) const
-    requires(!std::is_const_v<T>)
+  // Rank 1, contiguous: the elements as a std::span.
+  [[nodiscard]] constexpr std::span<T> span() const noexcept
+    requires(Rank == 1 && detail::Contiguous<Layout>)
   {
-    std::fill(begin(), end(), value);
+    return {this->data(), this->size()};
+  }
+  // Rank 1: the elements in descending index order.
+  [[nodiscard]] constexpr reverse_iterator rbegin() const noexcept
+    requires(Rank == 1)
+  {
+    return reverse_iterator(this->end());
+  }
+  [[nodiscard]] constexpr reverse_iterator rend() const noexcept
+    requires(Rank == 1)
+  {
+    return reverse_iterator(this->begin());
   }
 
-  // data()[k] is element(lower() + k); unchecked, like every iterator.
-  [[nodiscard]] constexpr T* data() const noexcept { return elements; }
-  [[nodiscard]] constexpr std::span<T> span() const noexcept { return {elements, size()}; }
-  [[nodiscard]] constexpr iterator begin() const noexcept { return elements; }
-  [[nodiscard]] constexpr iterator end() const noexcept { return elements + size(); }
-  [[nodiscard]] constexpr reverse_iterator rbegin() const noexcept { return reverse_iterator(end()); }
-  [[nodiscard]] constexpr reverse_iterator rend() const noexcept { return reverse_iterator(begin()); }
+  // Copies every element of `source`, an array or view of the same rank and
+  // the same extents in every dimension (its ranges may start elsewhere),
+  // to the element at the same position here: a.block(...).assign(b.block(...))
+  // is Fortran's a(...) = b(...). Overlapping elements are copied as if
+  // through a temporary. Throws std::invalid_argument when the extents
+  // differ. O(size()).
+  template <detail::BoundedOfRank<Rank> Source>
+    requires(!std::is_const_v<T> && std::is_assignable_v<T&, const typename Source::value_type&>)
+  constexpr void assign(const Source& source) const {
+    bool same = true;
+    for (std::size_t d = 0; d < Rank; ++d) {
+      same = same && source.extent(d) == this->extent(d);
+    }
+    detail::requireArgument<std::invalid_argument>(same, "BoundedArray assign: the extents differ");
+    if (this->empty()) {
+      return;
+    }
+    if (overlaps(source)) {
+      const BasicBoundedArray<value_type, Rank, RowMajor> copy(source);
+      copyFrom(BasicBoundedSpan<const value_type, Rank, RowMajor>(copy));
+    } else {
+      copyFrom(source);
+    }
+  }
 
  private:
-  template <class>
-  friend class BasicBoundedSpan;
-  template <class>
-  friend class BasicBoundedArray;
+  friend struct detail::Parts;
+  template <class, std::size_t, class, bool, class>
+  friend class detail::Core;
 
-  constexpr BasicBoundedSpan(detail::Bounds range, T* first) noexcept : RangeQueries(range), elements(first) {}
+  constexpr explicit BasicBoundedSpan(detail::ViewedElements<T, Map> held) noexcept : Core(held) {}
 
-  // Whether copying elements to `out` certainly leaves `indexes` as they
-  // are: a plain copy of trivially copyable elements to memory apart from
-  // them. Decided conservatively, and never during constant evaluation.
-  template <class Out, class I>
-  [[nodiscard]] static constexpr bool copiesWithoutTouching(std::span<const I> indexes, const Out& out) noexcept {
-    if constexpr (detail::PlainCopyTarget<Out, value_type>) {
-      if (std::is_constant_evaluated()) {
-        return false;
-      }
-      const auto* const written = static_cast<const void*>(std::to_address(out));
-      const auto* const writtenEnd = static_cast<const void*>(std::to_address(out) + indexes.size());
-      const auto* const read = static_cast<const void*>(indexes.data());
-      const auto* const readEnd = static_cast<const void*>(indexes.data() + indexes.size());
-      const std::less<> before;
-      return !before(written, readEnd) || !before(read, writtenEnd);
-    } else {
+#if defined(__cpp_lib_mdspan)
+  template <class Standard>
+  [[nodiscard]] static constexpr Map mappingOf(const Standard& standard, const std::array<int, Rank>& lowers) {
+    Map mapping;
+    for (std::size_t d = 0; d < Rank; ++d) {
+      mapping.ranges[d] = detail::countedRange(lowers[d], static_cast<std::size_t>(standard.extent(d)));
+      mapping.setStride(d, static_cast<std::ptrdiff_t>(standard.stride(d)));
+    }
+    return mapping;
+  }
+#endif
+
+  // Whether any element of `source` lies within this view's memory span.
+  template <class Source>
+  [[nodiscard]] constexpr bool overlaps(const Source& source) const noexcept {
+    if (std::is_constant_evaluated() || source.empty()) {
       return false;
     }
+    const auto [mine, myEnd] = bytes(*this);
+    const auto [theirs, theirEnd] = bytes(source);
+    const std::less<> before;
+    return before(mine, theirEnd) && before(theirs, myEnd);
+  }
+  // The first and one past the last byte that the elements of `a` span.
+  template <class A>
+  [[nodiscard]] static std::pair<const void*, const void*> bytes(const A& a) noexcept {
+    const auto* first = detail::Parts::first(a);
+    std::ptrdiff_t low = 0;
+    std::ptrdiff_t high = 0;
+    for (std::size_t d = 0; d < Rank; ++d) {
+      const std::ptrdiff_t reach = a.stride(d) * static_cast<std::ptrdiff_t>(a.extent(d) - 1);
+      (reach < 0 ? low : high) += reach;
+    }
+    return {static_cast<const void*>(first + low), static_cast<const void*>(first + high + 1)};
   }
 
-  T* elements = nullptr;  // the element at lower(); not owned
+  // Copies element by element, in index order, from `source` of the same
+  // extents.
+  template <class Source>
+  constexpr void copyFrom(const Source& source) const {
+    if constexpr (Rank == 1) {
+      std::copy(source.begin(), source.end(), this->begin());
+    } else {
+      for (std::size_t k = 0; k < this->extent(0); ++k) {
+        const int mine = this->lower(0) + static_cast<int>(k);
+        const int theirs = source.lower(0) + static_cast<int>(k);
+        this->template slice<0>(mine).copyFrom(source.template slice<0>(theirs));
+      }
+    }
+  }
 };
 
-// The view of int elements, as BoundedArray is the array of them.
+// The 1-D view of int elements, as BoundedArray is the array of them, and
+// the views of any rank under the names of their rank.
 using BoundedSpan = BasicBoundedSpan<int>;
+template <class T, std::size_t Rank, class Layout = RowMajor>
+using BasicBoundedMdSpan = BasicBoundedSpan<T, Rank, Layout>;
+template <std::size_t Rank, class Layout = RowMajor>
+using BoundedMdSpan = BasicBoundedSpan<int, Rank, Layout>;
 
 template <class L, std::ranges::contiguous_range R>
+  requires detail::ArithmeticOrEnum<L>
 BasicBoundedSpan(L, R&&) -> BasicBoundedSpan<std::remove_reference_t<std::ranges::range_reference_t<R>>>;
-template <class T>
-BasicBoundedSpan(BasicBoundedArray<T>&) -> BasicBoundedSpan<T>;
-template <class T>
-BasicBoundedSpan(const BasicBoundedArray<T>&) -> BasicBoundedSpan<const T>;
+template <class T, std::size_t Rank, class Layout>
+BasicBoundedSpan(BasicBoundedArray<T, Rank, Layout>&) -> BasicBoundedSpan<T, Rank, Layout>;
+template <class T, std::size_t Rank, class Layout>
+BasicBoundedSpan(const BasicBoundedArray<T, Rank, Layout>&) -> BasicBoundedSpan<const T, Rank, Layout>;
+
+#if defined(__cpp_lib_mdspan)
+template <class T, class Extents, class... L>
+BasicBoundedSpan(std::mdspan<T, Extents, std::layout_right>, L...) -> BasicBoundedSpan<T, Extents::rank(), RowMajor>;
+template <class T, class Extents, class... L>
+BasicBoundedSpan(std::mdspan<T, Extents, std::layout_left>, L...) -> BasicBoundedSpan<T, Extents::rank(), ColumnMajor>;
+template <class T, class Extents, class... L>
+BasicBoundedSpan(std::mdspan<T, Extents, std::layout_stride>, L...) -> BasicBoundedSpan<T, Extents::rank(), Strided>;
+#endif
 
 }  // namespace bounded_array
 
-template <class T>
-inline constexpr bool std::ranges::enable_borrowed_range<bounded_array::BasicBoundedSpan<T>> = true;
-template <class T>
-inline constexpr bool std::ranges::enable_view<bounded_array::BasicBoundedSpan<T>> = true;
+template <class T, std::size_t Rank, class Layout>
+inline constexpr bool std::ranges::enable_borrowed_range<bounded_array::BasicBoundedSpan<T, Rank, Layout>> = true;
+template <class T, std::size_t Rank, class Layout>
+inline constexpr bool std::ranges::enable_view<bounded_array::BasicBoundedSpan<T, Rank, Layout>> = true;
 
 #endif  // BOUNDED_ARRAY_DETAIL_BASIC_BOUNDED_SPAN_HPP_

@@ -5,9 +5,13 @@
 #include <climits>
 #include <compare>
 #include <concepts>
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <source_location>
 #include <type_traits>
+
+#include "platform.hpp"
 
 namespace bounded_array {
 
@@ -80,7 +84,7 @@ struct IndexValue {
 
   // Returns the value of `index`.
   template <IndexType I>
-  [[nodiscard]] static constexpr IndexValue of(I index) noexcept {
+  [[nodiscard]] BOUNDED_ARRAY_ALWAYS_INLINE static constexpr IndexValue of(I index) noexcept {
     const auto value = detail::integerValue(index);
     if constexpr (std::is_signed_v<decltype(value)>) {
       const auto wide = static_cast<std::int64_t>(value);  // NOLINT(bugprone-signed-char-misuse): a number
@@ -90,6 +94,21 @@ struct IndexValue {
     } else {
       return IndexValue{false, static_cast<std::uint64_t>(value)};
     }
+  }
+
+  // Returns the value as a signed 64-bit integer, or nothing where it is
+  // not one (above INT64_MAX).
+  [[nodiscard]] constexpr std::optional<std::int64_t> signedValue() const noexcept {
+    constexpr auto limit = static_cast<std::uint64_t>(INT64_MAX);
+    if (magnitude <= limit) {
+      const auto value = static_cast<std::int64_t>(magnitude);
+      return negative ? -value : value;
+    }
+    // -2^63 is the one magnitude past INT64_MAX that is still a value.
+    if (negative && magnitude == limit + 1) {
+      return INT64_MIN;
+    }
+    return std::nullopt;
   }
 
   [[nodiscard]] friend constexpr bool operator==(const IndexValue&, const IndexValue&) noexcept = default;
@@ -107,6 +126,32 @@ struct IndexValue {
   }
 };
 
+namespace detail {
+// Marks a CallSite made by a default argument rather than by the caller.
+struct DefaultedSite {};
+}  // namespace detail
+
+// The place in a caller's source that a report names: by default where the
+// call is written. Made implicitly from a std::source_location, so that an
+// accessor of the caller's own can take one and pass it on, but never from
+// {}: a stray pair of braces in a call is refused rather than taken for a
+// place.
+class CallSite {
+ public:
+  // NOLINTNEXTLINE(google-explicit-constructor,hicpp-explicit-conversions): a location passes as a call site
+  constexpr CallSite(std::source_location where) noexcept : where_(where), given_(true) {}
+  // The default argument's form: where the call is written.
+  constexpr CallSite(std::source_location where, detail::DefaultedSite /*unused*/) noexcept : where_(where) {}
+
+  [[nodiscard]] constexpr std::source_location where() const noexcept { return where_; }
+  // Whether the caller named the place, rather than a default argument.
+  [[nodiscard]] constexpr bool given() const noexcept { return given_; }
+
+ private:
+  std::source_location where_;
+  bool given_ = false;
+};
+
 // An index together with the place in the caller's source that used it.
 // Subscripts take one, made implicitly from any IndexType (any other
 // arithmetic or enumeration type is refused by a static_assert), because
@@ -118,7 +163,7 @@ class LocatedIndex {
  public:
   template <detail::ArithmeticOrEnum I>
   // NOLINTNEXTLINE(google-explicit-constructor,hicpp-explicit-conversions): a[i] converts i implicitly
-  constexpr LocatedIndex(I index, std::source_location where = std::source_location::current()) noexcept
+  constexpr LocatedIndex(I index, CallSite where = {std::source_location::current(), detail::DefaultedSite{}}) noexcept
       : where_(where) {
     detail::refuseUnlessIndex<I>();
     if constexpr (IndexType<I>) {
@@ -139,14 +184,43 @@ class LocatedIndex {
   [[nodiscard]] constexpr IndexValue wide() const noexcept { return wide_; }
   // Returns the index as the caller passed it.
   [[nodiscard]] constexpr IndexValue value() const noexcept { return fitsInInt_ ? IndexValue::of(narrow_) : wide_; }
-  [[nodiscard]] constexpr std::source_location where() const noexcept { return where_; }
+  [[nodiscard]] constexpr std::source_location where() const noexcept { return where_.where(); }
+  // Whether the caller named the place, as in LocatedIndex(i, where).
+  [[nodiscard]] constexpr bool placeGiven() const noexcept { return where_.given(); }
 
  private:
   IndexValue wide_;
-  std::source_location where_;
+  CallSite where_;
   int narrow_ = 0;
   bool fitsInInt_ = true;
 };
+
+namespace detail {
+
+// The parameter type of the functions that take one index per dimension.
+template <std::size_t>
+using IndexFor = LocatedIndex;
+
+// The default argument of every checked call: where the call is written.
+// NOLINTNEXTLINE(cppcoreguidelines-macro-usage): a default argument must name current() itself
+#define BOUNDED_ARRAY_HERE \
+  (::bounded_array::CallSite{std::source_location::current(), ::bounded_array::detail::DefaultedSite{}})
+
+// The place a report names: the call's, unless the call's was left to its
+// default and an index was given one of its own, as
+// a(LocatedIndex(i, where), LocatedIndex(j, where)) gives.
+template <class... Index>
+[[nodiscard]] constexpr std::source_location placeOf(CallSite caller, const Index&... index) noexcept {
+  if (!caller.given()) {
+    std::source_location named = caller.where();
+    bool found = false;
+    ((!found && index.placeGiven() ? (named = index.where(), found = true) : false), ...);
+    return named;
+  }
+  return caller.where();
+}
+
+}  // namespace detail
 
 }  // namespace bounded_array
 

@@ -1,78 +1,35 @@
-// One dimension's range of indexes as a caller writes it, and the test
-// that a count or bound is a value of int.
+// One dimension's range of indexes, as a caller writes it and as arrays and
+// views keep it.
 #ifndef BOUNDED_ARRAY_DETAIL_INDEX_RANGE_HPP_
 #define BOUNDED_ARRAY_DETAIL_INDEX_RANGE_HPP_
 
-#include <array>
-#include <charconv>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <stdexcept>
-#include <string>
 #include <string_view>
 
 #include "index.hpp"
 #include "index_view.hpp"
-#include "platform.hpp"
 
 namespace bounded_array {
 
 namespace detail {
 
-// Passes `value` in signed decimal to `append` as a std::string_view.
-template <class Append>
-void appendDecimal(IndexValue value, Append& append) {
-  std::array<char, 24> digits{};
-  char* first = digits.data();
-  if (value.negative) {
-    *first++ = '-';
-  }
-  const char* const end = std::to_chars(first, digits.data() + digits.size(), value.magnitude).ptr;
-  append(std::string_view(digits.data(), static_cast<std::size_t>(end - digits.data())));
-}
+// A bound is kept in a type of its own: an element store through an int&
+// may alias any int, and the compiler would then reload the bounds and
+// re-check after every store in a loop over them.
+enum class Bound : int {};
 
-// A count or bound that is not a value of int, named by `what`: throws
-// std::length_error, or without exceptions, writes the message and aborts.
-[[noreturn]] [[gnu::cold]] [[gnu::noinline]] inline void boundOutOfRange(IndexValue value, std::string_view what) {
-  std::string message = "BoundedArray ";
-  message += what;
-  message += ' ';
-  auto append = [&message](std::string_view piece) { message += piece; };
-  appendDecimal(value, append);
-  message += " does not fit in int";
-#if BOUNDED_ARRAY_HAS_EXCEPTIONS
-  throw std::length_error(message);
-#else
-  message += '\n';
-  std::fputs(message.c_str(), stderr);
-  std::abort();
-#endif
-}
-
-// Returns `bound` as an int, or when it is not a value of int, fails as
-// boundOutOfRange does.
+// Returns `bound` as an int, or refuses it (std::length_error) when it is
+// not a value of int. Defined with the other checks, in contracts.hpp.
 template <ArithmeticOrEnum I>
-[[nodiscard]] constexpr int intBound(I bound, std::string_view what) {
-  refuseUnlessIndex<I>();
-  if constexpr (IndexType<I>) {
-    const auto value = integerValue(bound);
-    if (!fitsInInt(value)) [[unlikely]] {
-      boundOutOfRange(IndexValue::of(bound), what);
-    }
-    return static_cast<int>(value);
-  } else {
-    return 0;
-  }
-}
+[[nodiscard]] constexpr int intBound(I bound, std::string_view what);
 
 }  // namespace detail
 
 // The indexes [lower, upper) of one dimension: written {-1, n + 1} where a
 // range is asked for. A range whose upper bound is not above its lower bound
-// is empty and is kept as [lower, lower), as an array's is. Trivially
-// copyable.
+// is empty and is kept as [lower, lower), as an array's is, so that
+// upper() - lower() == size() always holds. Trivially copyable.
 class IndexRange {
  public:
   // [0, 0).
@@ -83,29 +40,30 @@ class IndexRange {
   template <detail::ArithmeticOrEnum L, detail::ArithmeticOrEnum U>
   // NOLINTNEXTLINE(google-explicit-constructor,hicpp-explicit-conversions): {lower, upper} reads as a range
   constexpr IndexRange(L lower, U upper) noexcept(alwaysInt<L> && alwaysInt<U>)
-      : lower_(bound(lower, "lower bound")), upper_(bound(upper, "upper bound")) {
-    upper_ = upper_ > lower_ ? upper_ : lower_;
+      : lower_(detail::Bound{bound(lower, "lower bound")}), upper_(detail::Bound{bound(upper, "upper bound")}) {
+    upper_ = this->upper() > this->lower() ? upper_ : lower_;
   }
 
-  [[nodiscard]] constexpr int lower() const noexcept { return lower_; }
+  [[nodiscard]] constexpr int lower() const noexcept { return static_cast<int>(lower_); }
   // One past the last index; lower() when empty.
-  [[nodiscard]] constexpr int upper() const noexcept { return upper_; }
+  [[nodiscard]] constexpr int upper() const noexcept { return static_cast<int>(upper_); }
+  // The number of indexes, at most 2^32 - 1.
   [[nodiscard]] constexpr std::size_t size() const noexcept {
-    return static_cast<std::uint32_t>(upper_) - static_cast<std::uint32_t>(lower_);
+    return static_cast<std::uint32_t>(upper()) - static_cast<std::uint32_t>(lower());
   }
   [[nodiscard]] constexpr bool empty() const noexcept { return lower_ == upper_; }
   // Whether `index`, of any IndexType, is in the range.
   template <detail::ArithmeticOrEnum I>
   [[nodiscard]] constexpr bool contains(I index) const noexcept {
-    detail::refuseUnlessIndex<I>();
-    if constexpr (IndexType<I>) {
-      const auto value = detail::integerValue(index);
-      return detail::fitsInInt(value) && lower_ <= static_cast<int>(value) && static_cast<int>(value) < upper_;
-    } else {
-      return false;
-    }
+    const LocatedIndex located(index);
+    return located.fitsInInt() && lower() <= located.narrow() && located.narrow() < upper();
   }
-  [[nodiscard]] constexpr IndexView indexes() const noexcept { return {lower_, upper_}; }
+  [[nodiscard]] constexpr IndexView indexes() const noexcept { return {lower(), upper()}; }
+
+  // The offset of a valid index, or of upper(), from lower().
+  [[nodiscard]] constexpr std::size_t offsetOf(int index) const noexcept {
+    return static_cast<std::size_t>(static_cast<std::int64_t>(index) - lower());
+  }
 
   [[nodiscard]] friend constexpr bool operator==(const IndexRange&, const IndexRange&) noexcept = default;
 
@@ -132,8 +90,8 @@ class IndexRange {
     }
   }
 
-  int lower_ = 0;
-  int upper_ = 0;
+  detail::Bound lower_{};
+  detail::Bound upper_{};
 };
 
 }  // namespace bounded_array

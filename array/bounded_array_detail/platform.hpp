@@ -38,6 +38,12 @@
 #ifndef BOUNDED_ARRAY_ALWAYS_INLINE
 #define BOUNDED_ARRAY_ALWAYS_INLINE inline
 #endif
+// The same for a lambda, written after its parameter list.
+#if defined(__GNUC__) || defined(__clang__)
+#define BOUNDED_ARRAY_ALWAYS_INLINE_LAMBDA __attribute__((always_inline))
+#else
+#define BOUNDED_ARRAY_ALWAYS_INLINE_LAMBDA
+#endif
 
 // One object for the whole process, even across shared libraries built
 // with hidden visibility: the handler setting and the report latch.

@@ -1,19 +1,22 @@
-// Printing arrays and views, to a stream and through std::format.
+// Printing arrays and views of any rank, to a stream and through
+// std::format, in one form, which is stable:
 //
-// The form, which is stable:
+//   [<l0>, <u0>) x [<l1>, <u1>) x ...: {{<element>, ...}, {...}, ...}
 //
-//   [<lower>, <upper>): {<element>, <element>, ...}
-//
-// for example "[-2, 1): {7, 0, 54}", and "[0, 0): {}" for an empty array.
-// The bounds are always signed decimal. The elements are written as the
-// stream or the format options say: a stream's flags, and its width
-// for each element rather than for the whole; std::format("{:>3}", a)
-// formats each element with ">3".
+// the ranges and then the elements nested by dimension, in index order
+// whatever the storage order: "[-2, 1): {7, 0, 54}", "[0, 0): {}",
+// "[-1, 1) x [0, 3): {{1, 2, 3}, {4, 5, 6}}". The bounds are always signed
+// decimal. The elements are written as the stream or the format options
+// say: a stream's flags, and its width for each element rather than for the
+// whole; std::format("{:>3}", a) formats each element with ">3". Elements
+// of signed char and unsigned char are numbers, as std::format writes them,
+// so that an array of bytes is one readable line.
 #ifndef BOUNDED_ARRAY_DETAIL_PRINT_HPP_
 #define BOUNDED_ARRAY_DETAIL_PRINT_HPP_
 
 #include <array>
 #include <charconv>
+#include <concepts>
 #include <cstddef>
 #include <ostream>
 #include <string>
@@ -21,12 +24,11 @@
 #include <type_traits>
 #include <version>
 
+#include "array_core.hpp"
 #include "basic_bounded_array.hpp"
-#include "basic_bounded_md_array.hpp"
-#include "basic_bounded_md_span.hpp"
 #include "basic_bounded_span.hpp"
+#include "contracts.hpp"
 #include "index.hpp"
-#include "violation.hpp"
 
 #if defined(__cpp_lib_format)
 #include <format>
@@ -45,98 +47,82 @@ constexpr Out writeText(Out out, std::string_view text) {
   return out;
 }
 
-// Writes "[lower, upper)" to `out`.
-template <class Char, class Out>
-constexpr Out writeRange(Out out, int lower, int upper) {
+// Writes the form above through `sink`: sink.text(std::string_view) for the
+// punctuation and the bounds, sink.element(e) for each element.
+template <class Sink, class View>
+void writeNested(Sink& sink, const View& elements) {
+  sink.text("{");
+  std::string_view separator;
+  for (const int i : elements.indexes(0)) {
+    sink.text(separator);
+    if constexpr (View::rank() == 1) {
+      sink.element(elements(i));
+    } else {
+      writeNested(sink, elements.template slice<0>(i));
+    }
+    separator = ", ";
+  }
+  sink.text("}");
+}
+template <class Sink, class View>
+void writeArray(Sink& sink, const View& elements) {
   std::array<char, 16> digits{};
-  out = writeText<Char>(out, "[");
-  out = writeText<Char>(
-      out, std::string_view(digits.data(), std::to_chars(digits.data(), digits.data() + digits.size(), lower).ptr));
-  out = writeText<Char>(out, ", ");
-  out = writeText<Char>(
-      out, std::string_view(digits.data(), std::to_chars(digits.data(), digits.data() + digits.size(), upper).ptr));
-  return writeText<Char>(out, ")");
+  const auto number = [&digits](int value) {
+    return std::string_view(digits.data(), std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr);
+  };
+  for (std::size_t d = 0; d < View::rank(); ++d) {
+    sink.text(d == 0 ? "[" : " x [");
+    sink.text(number(elements.lower(d)));
+    sink.text(", ");
+    sink.text(number(elements.upper(d)));
+    sink.text(")");
+  }
+  sink.text(": ");
+  writeNested(sink, elements);
 }
 
-// Writes "[lower, upper): {" to `out`.
-template <class Char, class Out>
-constexpr Out writeOpening(Out out, int lower, int upper) {
-  return writeText<Char>(writeRange<Char>(out, lower, upper), ": {");
+// An element as a stream writes it: bytes as numbers.
+template <class T>
+[[nodiscard]] constexpr const auto& printable(const T& element) noexcept {
+  return element;
 }
+[[nodiscard]] constexpr int printable(const signed char& element) noexcept { return element; }
+[[nodiscard]] constexpr int printable(const unsigned char& element) noexcept { return element; }
 
 template <class Char, class Traits, class T>
-std::basic_ostream<Char, Traits>& print(std::basic_ostream<Char, Traits>& out, BasicBoundedSpan<const T> elements) {
-  const std::streamsize width = out.width(0);
-  // Written through the stream, not its buffer, so that its state and its
-  // tie are honoured as for any other output.
-  std::array<Char, 32> opening{};
-  const Char* const openingEnd = writeOpening<Char>(opening.data(), elements.lower(), elements.upper());
-  if (!out.write(opening.data(), openingEnd - opening.data())) {
-    return out;
-  }
-  const char* separator = "";
-  for (const T& element : elements) {
-    out << separator;
-    out.width(width);
-    out << element;
-    separator = ", ";
-  }
-  return out << '}';
-}
-
-// Writes the ranges "[l0, u0) x [l1, u1) x ...: " of `elements`.
-template <class Char, class Traits, class View>
-bool printRanges(std::basic_ostream<Char, Traits>& out, const View& elements) {
-  std::array<Char, 32> range{};
-  for (std::size_t d = 0; d < View::rank(); ++d) {
-    if (d > 0 && !out.write(range.data(), writeText<Char>(range.data(), " x ") - range.data())) {
-      return false;
-    }
-    const Char* const rangeEnd = writeRange<Char>(range.data(), elements.lower(d), elements.upper(d));
-    if (!out.write(range.data(), rangeEnd - range.data())) {
-      return false;
-    }
-  }
-  return static_cast<bool>(out.write(range.data(), writeText<Char>(range.data(), ": ") - range.data()));
-}
-
-// Writes the elements of `elements` nested by dimension, in index order:
-// "{{a, b}, {c, d}}".
-template <class Char, class Traits, class View>
-void printNested(std::basic_ostream<Char, Traits>& out, const View& elements, std::streamsize width) {
-  out << '{';
-  const char* separator = "";
-  for (const int i : elements.indexes(0)) {
-    out << separator;
-    if constexpr (View::rank() == 1) {
-      out.width(width);
-      out << elements(i);
-    } else {
-      printNested(out, elements.template slice<0>(i), width);
-    }
-    separator = ", ";
-  }
-  out << '}';
-}
-
-template <class Char, class Traits, class View>
-std::basic_ostream<Char, Traits>& printMd(std::basic_ostream<Char, Traits>& out, const View& elements) {
-  const std::streamsize width = out.width(0);
-  if (printRanges(out, elements)) {
-    printNested(out, elements, width);
-  }
-  return out;
-}
+concept Streamable = requires(std::basic_ostream<Char, Traits>& out, const T& element) { out << printable(element); };
 
 }  // namespace detail
 
-// Arrays and views of any rank print as their ranges and then their
-// elements nested by dimension, in index order whatever the storage order:
-//   [-1, 1) x [0, 3): {{1, 2, 3}, {4, 5, 6}}
-// A rank-1 one prints as a BasicBoundedArray does.
-template <class Char, class Traits, detail::BoundedMd A>
+namespace detail {
+
+// Writes to a stream, through the stream, so that its state and its tie
+// are honoured as for any other output; its width applies to each element.
+template <class Char, class Traits>
+struct StreamSink {
+  std::basic_ostream<Char, Traits>& out;
+  std::streamsize width;
+  void text(std::string_view piece) {
+    for (const char c : piece) {
+      out.put(out.widen(c));
+    }
+  }
+  template <class T>
+  void element(const T& value) {
+    out.width(width);
+    out << printable(value);
+  }
+};
+
+}  // namespace detail
+
+// Writes `elements` in the form above.
+template <class Char, class Traits, detail::Bounded A>
+  requires detail::Streamable<Char, Traits, typename std::remove_cvref_t<A>::value_type>
 std::basic_ostream<Char, Traits>& operator<<(std::basic_ostream<Char, Traits>& out, const A& elements) {
-  return detail::printMd(out, elements);
+  detail::StreamSink<Char, Traits> sink{out, out.width(0)};
+  detail::writeArray(sink, elements);
+  return out;
 }
 
 // An index as the report line writes it: its full value in signed decimal.
@@ -149,100 +135,45 @@ std::basic_ostream<Char, Traits>& operator<<(std::basic_ostream<Char, Traits>& o
   return out << text.c_str();
 }
 
-template <class Char, class Traits, class T>
-std::basic_ostream<Char, Traits>& operator<<(std::basic_ostream<Char, Traits>& out, BasicBoundedSpan<T> elements) {
-  return detail::print(out, BasicBoundedSpan<const T>(elements));
-}
-
-template <class Char, class Traits, class T>
-std::basic_ostream<Char, Traits>& operator<<(std::basic_ostream<Char, Traits>& out,
-                                             const BasicBoundedArray<T>& elements) {
-  return detail::print(out, BasicBoundedSpan<const T>(elements));
-}
-
 }  // namespace bounded_array
 
 #if defined(__cpp_lib_format)
 
-// The format options, if any, are each element's.
-template <class T, class Char>
+// Arrays and views of any rank, in the form their operator<< writes; the
+// format options, if any, are each element's.
+template <class T, std::size_t Rank, class Layout, class Char>
   requires std::semiregular<std::formatter<std::remove_cv_t<T>, Char>>
-struct std::formatter<bounded_array::BasicBoundedSpan<T>, Char> {
+struct std::formatter<bounded_array::BasicBoundedSpan<T, Rank, Layout>, Char> {
   constexpr auto parse(std::basic_format_parse_context<Char>& context) { return element.parse(context); }
 
   template <class Context>
-  auto format(bounded_array::BasicBoundedSpan<T> elements, Context& context) const {
-    auto out = bounded_array::detail::writeOpening<Char>(context.out(), elements.lower(), elements.upper());
-    bool first = true;
-    for (const auto& value : elements) {
-      if (!first) {
-        *out++ = Char(',');
-        *out++ = Char(' ');
-      }
-      first = false;
+  auto format(const bounded_array::BasicBoundedSpan<T, Rank, Layout>& elements, Context& context) const {
+    Sink<Context> sink{element, context, context.out()};
+    bounded_array::detail::writeArray(sink, elements);
+    return sink.out;
+  }
+
+ private:
+  template <class Context>
+  struct Sink {
+    const std::formatter<std::remove_cv_t<T>, Char>& each;
+    Context& context;
+    typename Context::iterator out;
+    void text(std::string_view piece) { out = bounded_array::detail::writeText<Char>(out, piece); }
+    template <class V>
+    void element(const V& value) {
       context.advance_to(out);
-      out = element.format(value, context);
+      out = each.format(value, context);
     }
-    *out++ = Char('}');
-    return out;
-  }
-
- private:
-  std::formatter<std::remove_cv_t<T>, Char> element;
-};
-
-template <class T, class Char>
-  requires std::semiregular<std::formatter<T, Char>>
-struct std::formatter<bounded_array::BasicBoundedArray<T>, Char>
-    : std::formatter<bounded_array::BasicBoundedSpan<const T>, Char> {};
-
-// Arrays and views of any rank, in the form their operator<< writes.
-template <class T, std::size_t Rank, class Layout, class D, class Char>
-  requires std::semiregular<std::formatter<std::remove_cv_t<T>, Char>>
-struct std::formatter<bounded_array::BasicBoundedMdSpan<T, Rank, Layout, D>, Char> {
-  constexpr auto parse(std::basic_format_parse_context<Char>& context) { return element.parse(context); }
-
-  template <class Context>
-  auto format(const bounded_array::BasicBoundedMdSpan<T, Rank, Layout, D>& elements, Context& context) const {
-    auto out = context.out();
-    for (std::size_t d = 0; d < Rank; ++d) {
-      if (d > 0) {
-        out = bounded_array::detail::writeText<Char>(out, " x ");
-      }
-      out = bounded_array::detail::writeRange<Char>(out, elements.lower(d), elements.upper(d));
-    }
-    out = bounded_array::detail::writeText<Char>(out, ": ");
-    return nested(elements, out, context);
-  }
-
- private:
-  template <class View, class Out, class Context>
-  Out nested(const View& elements, Out out, Context& context) const {
-    *out++ = Char('{');
-    bool first = true;
-    for (const int i : elements.indexes(0)) {
-      if (!first) {
-        out = bounded_array::detail::writeText<Char>(out, ", ");
-      }
-      first = false;
-      if constexpr (View::rank() == 1) {
-        context.advance_to(out);
-        out = element.format(elements(i), context);
-      } else {
-        out = nested(elements.template slice<0>(i), out, context);
-      }
-    }
-    *out++ = Char('}');
-    return out;
-  }
+  };
 
   std::formatter<std::remove_cv_t<T>, Char> element;
 };
 
-template <class T, std::size_t Rank, class Layout, class D, class Char>
+template <class T, std::size_t Rank, class Layout, class Char>
   requires std::semiregular<std::formatter<T, Char>>
-struct std::formatter<bounded_array::BasicBoundedMdArray<T, Rank, Layout, D>, Char>
-    : std::formatter<bounded_array::BasicBoundedMdSpan<const T, Rank, Layout>, Char> {};
+struct std::formatter<bounded_array::BasicBoundedArray<T, Rank, Layout>, Char>
+    : std::formatter<bounded_array::BasicBoundedSpan<const T, Rank, Layout>, Char> {};
 
 #endif
 

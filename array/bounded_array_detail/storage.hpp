@@ -1,50 +1,95 @@
-// The owned elements of an array: obtained and built in one step, destroyed
-// and released in one step, for every array type.
+// The elements an array owns, with their mapping: obtained and built in one
+// step, copied deeply, moved in O(1), destroyed and released in one step.
+// The arrays hold one and need no special members of their own.
 #ifndef BOUNDED_ARRAY_DETAIL_STORAGE_HPP_
 #define BOUNDED_ARRAY_DETAIL_STORAGE_HPP_
 
+#include <concepts>
 #include <cstddef>
 #include <memory>
+#include <utility>
 
 #include "platform.hpp"
 
 namespace bounded_array::detail {
 
-// Returns storage for `count` elements, each slot built in order by
-// `construct(slot)`; null when count is 0. If a construction throws, what
-// was built is destroyed and the storage released before the exception
-// propagates.
-template <class T, class Construct>
-[[nodiscard]] constexpr T* makeElements(std::size_t count, Construct& construct) {
-  if (count == 0) {
-    return nullptr;
-  }
-  T* const first = std::allocator<T>{}.allocate(count);
-  std::size_t built = 0;
-#if BOUNDED_ARRAY_HAS_EXCEPTIONS
-  try {
-#endif
-    for (; built < count; ++built) {
-      construct(first + built);
-    }
-#if BOUNDED_ARRAY_HAS_EXCEPTIONS
-  } catch (...) {
-    std::destroy_n(first, built);
-    std::allocator<T>{}.deallocate(first, count);
-    throw;
-  }
-#endif
-  return first;
-}
+// Exactly mapping().size() elements of T, null when there are none, laid
+// out as `Mapping` (a packed one) says. A moved-from one is empty with a
+// default mapping.
+template <class T, class Mapping>
+class OwnedElements {
+ public:
+  constexpr OwnedElements() noexcept = default;
 
-// Destroys and releases what makeElements(count, ...) returned.
-template <class T>
-constexpr void releaseElements(T* first, std::size_t count) noexcept {
-  if (first != nullptr) {
-    std::destroy_n(first, count);
-    std::allocator<T>{}.deallocate(first, count);
+  // Elements for `mapping`, each slot built in order by `construct(slot)`.
+  // If a construction throws, what was built is destroyed and the storage
+  // released before the exception propagates.
+  template <class Construct>
+  constexpr OwnedElements(const Mapping& mapping, Construct construct) : mapping_(mapping) {
+    const std::size_t count = mapping_.size();
+    if (count == 0) {
+      return;
+    }
+    T* const first = std::allocator<T>{}.allocate(count);
+    std::size_t built = 0;
+#if BOUNDED_ARRAY_HAS_EXCEPTIONS
+    try {
+#endif
+      for (; built < count; ++built) {
+        construct(first + built);
+      }
+#if BOUNDED_ARRAY_HAS_EXCEPTIONS
+    } catch (...) {
+      std::destroy_n(first, built);
+      std::allocator<T>{}.deallocate(first, count);
+      throw;
+    }
+#endif
+    first_ = first;
   }
-}
+
+  // Copies are deep; elements that cannot be copied make this move-only.
+  constexpr OwnedElements(const OwnedElements& other)
+    requires std::copy_constructible<T>
+      : OwnedElements(other.mapping_, [next = other.first_](T* slot) mutable { std::construct_at(slot, *next++); }) {}
+  constexpr OwnedElements(OwnedElements&& other) noexcept { swap(other); }
+
+  // Strong guarantee: if copying an element throws, *this is unchanged.
+  constexpr OwnedElements& operator=(const OwnedElements& other)
+    requires std::copy_constructible<T>
+  {
+    if (this != &other) {
+      OwnedElements copy(other);
+      swap(copy);
+    }
+    return *this;
+  }
+  constexpr OwnedElements& operator=(OwnedElements&& other) noexcept {
+    OwnedElements taken(std::move(other));
+    swap(taken);
+    return *this;
+  }
+
+  constexpr ~OwnedElements() {
+    if (first_ != nullptr) {
+      const std::size_t count = mapping_.size();
+      std::destroy_n(first_, count);
+      std::allocator<T>{}.deallocate(first_, count);
+    }
+  }
+
+  constexpr void swap(OwnedElements& other) noexcept {
+    std::swap(mapping_, other.mapping_);
+    std::swap(first_, other.first_);
+  }
+
+  [[nodiscard]] constexpr const Mapping& mapping() const noexcept { return mapping_; }
+  [[nodiscard]] constexpr T* first() const noexcept { return first_; }
+
+ private:
+  Mapping mapping_;
+  T* first_ = nullptr;
+};
 
 }  // namespace bounded_array::detail
 

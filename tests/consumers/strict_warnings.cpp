@@ -321,7 +321,7 @@ std::size_t mdEveryWay(int n) {
   try {
     total += static_cast<std::size_t>(grid.at(n + 1, 0));
   } catch (const IndexError& error) {
-    total += std::string(error.what()).size() + error.dimension();
+    total += std::string(error.what()).size() + error.axis();
   }
 
   const BoundedMdSpan<2> view = grid;

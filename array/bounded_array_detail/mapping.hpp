@@ -1,0 +1,248 @@
+// Where each element of an array or view lies: a range and a stride per
+// dimension, in one of the storage orders (row_major.hpp, column_major.hpp,
+// strided.hpp), and the checked offset of an element, a block, a slice and
+// a shift.
+#ifndef BOUNDED_ARRAY_DETAIL_MAPPING_HPP_
+#define BOUNDED_ARRAY_DETAIL_MAPPING_HPP_
+
+#include <array>
+#include <concepts>
+#include <cstddef>
+#include <cstdint>
+#include <source_location>
+#include <type_traits>
+#include <utility>
+
+#include "column_major.hpp"
+#include "contracts.hpp"
+#include "index.hpp"
+#include "index_range.hpp"
+#include "platform.hpp"
+#include "row_major.hpp"
+#include "strided.hpp"
+
+namespace bounded_array::detail {
+
+template <class L>
+concept StorageOrder = std::same_as<L, RowMajor> || std::same_as<L, ColumnMajor> || std::same_as<L, Strided>;
+
+// Whether neighbours in one dimension of a `Layout` view are adjacent.
+template <class Layout>
+concept Contiguous = StorageOrder<Layout> && Layout::packs;
+
+// The parameter type of the functions that take one range per dimension.
+template <std::size_t>
+using RangeFor = IndexRange;
+
+// Kept in a type of its own for the reason Bound is.
+enum class Stride : std::ptrdiff_t {};
+
+// The strides that a mapping keeps: every dimension's but the unit one's.
+// None for a contiguous view of rank 1, which is then a pointer and a range.
+template <std::size_t N>
+struct KeptStrides {
+  std::array<Stride, N> values = ones();
+
+  [[nodiscard]] static constexpr std::array<Stride, N> ones() noexcept {
+    std::array<Stride, N> all{};
+    for (Stride& stride : all) {
+      stride = Stride{1};
+    }
+    return all;
+  }
+  [[nodiscard]] friend constexpr bool operator==(const KeptStrides&, const KeptStrides&) noexcept = default;
+};
+template <>
+struct KeptStrides<0> {
+  [[nodiscard]] friend constexpr bool operator==(const KeptStrides&, const KeptStrides&) noexcept = default;
+};
+
+template <std::size_t Rank, class Layout>
+struct Mapping;
+
+// The order of a view that fixes dimension `fixed` of a `Layout` view.
+template <class Layout, std::size_t Rank, std::size_t fixed>
+using SliceLayout = std::conditional_t<Layout::template unitDimension<Rank> == fixed, Strided, Layout>;
+
+// The element at (i0, i1, ...) is Σ (id - lower(d)) * stride(d) elements
+// from the one at the lower corner. Trivially copyable; a default one is
+// empty over [0, 0) in every dimension, with every stride 1.
+template <std::size_t Rank, class Layout>
+struct Mapping {
+  static_assert(Rank >= 1, "an array has at least one dimension");
+  static_assert(StorageOrder<Layout>, "the layout is RowMajor, ColumnMajor or Strided");
+
+  // The dimension whose stride is always 1; Rank when none is.
+  static constexpr std::size_t unit = Layout::template unitDimension<Rank>;
+  static constexpr std::size_t kept = unit < Rank ? Rank - 1 : Rank;
+
+  std::array<IndexRange, Rank> ranges{};
+  [[no_unique_address]] KeptStrides<kept> strides{};
+
+  // The mapping of `ranges` with no gap between elements, in Layout's
+  // order. Refuses (std::length_error) more than PTRDIFF_MAX elements.
+  [[nodiscard]] static constexpr Mapping packed(const std::array<IndexRange, Rank>& ranges) {
+    static_assert(Layout::packs, "a Strided view has no packed form");
+    Mapping mapping;
+    mapping.ranges = ranges;
+    // An empty mapping keeps every stride 1: it has no element to place,
+    // and its other extents may be too many to multiply.
+    if (elementCount(ranges) == 0) {
+      return mapping;
+    }
+    const std::array<std::size_t, Rank> order = mapping.order();
+    std::ptrdiff_t stride = 1;
+    for (std::size_t step = Rank; step-- > 0;) {
+      mapping.setStride(order[step], stride);
+      stride *= static_cast<std::ptrdiff_t>(ranges[order[step]].size());
+    }
+    return mapping;
+  }
+
+  // The number of elements between neighbours in dimension d.
+  [[nodiscard]] constexpr std::ptrdiff_t stride(std::size_t d) const noexcept {
+    if constexpr (kept == 0) {
+      return 1;
+    } else {
+      return d == unit ? 1 : static_cast<std::ptrdiff_t>(strides.values[slot(d)]);
+    }
+  }
+  constexpr void setStride(std::size_t d, std::ptrdiff_t stride) noexcept {
+    if constexpr (kept > 0) {
+      if (d != unit) {
+        strides.values[slot(d)] = Stride{stride};
+      }
+    }
+  }
+
+  [[nodiscard]] constexpr std::size_t size() const noexcept {
+    std::size_t count = 1;
+    for (const IndexRange& range : ranges) {
+      count *= range.size();
+    }
+    return count;
+  }
+
+  // The dimensions from the slowest in memory to the fastest.
+  [[nodiscard]] constexpr std::array<std::size_t, Rank> order() const noexcept {
+    return Layout::template order<Rank>([this](std::size_t d) { return stride(d); });
+  }
+
+  // The offset of the element at (index...), every index checked against
+  // its dimension's range in the form CheckFormFor<Rank> says; a bad one is
+  // reported as `onViolation` says, naming placeOf(caller, index...).
+  // Always inlined: out of line, the indexes of a rank-3 access go through
+  // the stack and the call is made for every element.
+  template <OnViolation onViolation, std::size_t... D>
+  [[nodiscard]] BOUNDED_ARRAY_ALWAYS_INLINE constexpr std::ptrdiff_t offset(std::index_sequence<D...> dimensions,
+                                                                            CallSite caller,
+                                                                            const IndexFor<D>&... index) const
+      noexcept(onViolation == OnViolation::exit) {
+    if constexpr (Rank == 1) {
+      const int first = ranges[0].lower();
+      const int last = ranges[0].upper();
+      return static_cast<std::ptrdiff_t>(checkedOffset<onViolation>(index..., first, last, placeOf(caller, index...))) *
+             stride(0);
+    } else {
+      checkIndexes<onViolation, Rank>(ranges, dimensions, placeOf(caller, index...), index...);
+      return (((std::ptrdiff_t{index.narrow()} - ranges[D].lower()) * stride(D)) + ...);
+    }
+  }
+
+  // The offset of the element at `index` in dimension `fixed` and at the
+  // lower bound in the others, or 0 when the mapping is empty; a bad index
+  // is reported as one index of that dimension.
+  [[nodiscard]] constexpr std::ptrdiff_t fixedOffset(std::size_t fixed, const LocatedIndex& index,
+                                                     std::source_location where) const noexcept {
+    const int at = checkedFixedIndex(ranges[fixed], index, fixed, Rank, where);
+    // cppcheck-suppress ignoredReturnValue ; size() is compared: cppcheck misreads the conditional
+    return size() == 0 ? 0 : (std::ptrdiff_t{at} - ranges[fixed].lower()) * stride(fixed);
+  }
+
+  // The mapping without dimension `fixed`, in the order its view has.
+  template <std::size_t fixed>
+  [[nodiscard]] constexpr Mapping<Rank - 1, SliceLayout<Layout, Rank, fixed>> without() const noexcept {
+    Mapping<Rank - 1, SliceLayout<Layout, Rank, fixed>> rest;
+    for (std::size_t d = 0, next = 0; d < Rank; ++d) {
+      if (d != fixed) {
+        rest.ranges[next] = ranges[d];
+        rest.setStride(next, stride(d));
+        ++next;
+      }
+    }
+    return rest;
+  }
+
+  // The same mapping in order `To`, every stride kept.
+  template <class To>
+  [[nodiscard]] constexpr Mapping<Rank, To> as() const noexcept {
+    Mapping<Rank, To> same;
+    same.ranges = ranges;
+    for (std::size_t d = 0; d < Rank; ++d) {
+      same.setStride(d, stride(d));
+    }
+    return same;
+  }
+
+  // The part over `parts` (a block) and the offset of its lower corner.
+  // Each range must lie inside its dimension's, except that a block with an
+  // empty range may lie anywhere (its offset is then 0); any other is
+  // reported as a bad section, the first one out in order. Always inlined,
+  // and over the dimensions as a fold rather than a loop, so that the
+  // block's mapping stays in registers in the caller's loop: out of line,
+  // clang returns it through memory and then reloads every bound of every
+  // view on every row.
+  template <std::size_t... D>
+  [[nodiscard]] BOUNDED_ARRAY_ALWAYS_INLINE constexpr std::pair<Mapping, std::ptrdiff_t> block(
+      std::index_sequence<D...> /*dimensions*/, std::source_location where,
+      const RangeFor<D>&... parts) const noexcept {
+    Mapping part = *this;
+    std::ptrdiff_t at = 0;
+    bool empty = false;
+    const auto cut = [&](std::size_t d, const IndexRange& range) BOUNDED_ARRAY_ALWAYS_INLINE_LAMBDA {
+      const Section section =
+          sectionOf(ranges[d], LocatedIndex(range.lower()), LocatedIndex(range.upper()), where, d, Rank);
+      part.ranges[d] = section.range;
+      at += static_cast<std::ptrdiff_t>(section.offset) * stride(d);
+      empty = empty || section.range.empty();
+    };
+    (cut(D, parts), ...);
+    return {part, empty ? 0 : at};
+  }
+
+  // The mapping over `over` (a view's ranges) whose element at (i, j, ...)
+  // is this one's at (i + by0, j + by1, ...), and the offset of its lower
+  // corner; reported as a bad section in the first dimension that is out.
+  // Always inlined, for the reason block() is.
+  template <std::size_t... D>
+  [[nodiscard]] BOUNDED_ARRAY_ALWAYS_INLINE constexpr std::pair<Mapping, std::ptrdiff_t> shifted(
+      std::index_sequence<D...> /*dimensions*/, const std::array<IndexRange, Rank>& over, std::source_location where,
+      const IndexFor<D>&... by) const noexcept {
+    Mapping moved = *this;
+    moved.ranges = over;
+    std::ptrdiff_t at = 0;
+    ((at += static_cast<std::ptrdiff_t>(checkedShift(ranges[D], over[D], by, D, Rank, where)) * stride(D)), ...);
+    const bool empty = (over[D].empty() || ...);
+    return {moved, empty ? 0 : at};
+  }
+
+  // The same mapping with dimension d's range starting at lowers[d].
+  // Refuses (std::length_error) a bound that is not a value of int.
+  [[nodiscard]] constexpr Mapping reindexed(const std::array<int, Rank>& lowers) const {
+    Mapping moved = *this;
+    for (std::size_t d = 0; d < Rank; ++d) {
+      moved.ranges[d] = countedRange(lowers[d], ranges[d].size());
+    }
+    return moved;
+  }
+
+  [[nodiscard]] friend constexpr bool operator==(const Mapping&, const Mapping&) noexcept = default;
+
+ private:
+  // Where dimension d's stride is kept (d is not the unit dimension).
+  [[nodiscard]] static constexpr std::size_t slot(std::size_t d) noexcept { return d < unit ? d : d - 1; }
+};
+
+}  // namespace bounded_array::detail
+
+#endif  // BOUNDED_ARRAY_DETAIL_MAPPING_HPP_
