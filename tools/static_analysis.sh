@@ -23,5 +23,5 @@ tidy "$fuzz_build" 'fuzz/.*\.cpp$'
 echo "== cppcheck"
 cppcheck --std=c++20 --language=c++ --enable=warning,performance,portability --library=tools/googletest.cfg \
   --inline-suppr --error-exitcode=1 --suppress=missingIncludeSystem -q -I array -I demo \
-  demo/*.cpp fuzz/*.cpp tests/*.cpp benchmarks/*.cpp
+  demo/*.cpp fuzz/*.cpp tests/*.cpp tests/demo/*.cpp benchmarks/*.cpp
 echo "static analysis: clean"

@@ -1,17 +1,24 @@
-// The dialogue and the pause's key rule driven in-process: the dialogue
-// against streams that fail at a chosen byte, and where a key's bytes end.
+// The dialogue and the pause driven in-process: the dialogue against streams
+// that fail at a chosen byte, where a key's bytes end, and the bytes the pause
+// writes around a key typed on a pseudo-terminal.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstddef>
+#include <cstdio>
 #include <cstdlib>
 #include <ios>
+#include <iostream>
 #include <ostream>
 #include <sstream>
 #include <streambuf>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "demo_expected.hpp"
 #include "dialogue.hpp"
@@ -210,5 +217,121 @@ INSTANTIATE_TEST_SUITE_P(
         KeyBytes{"a stray continuation byte", "\xa9"sv, true},
         KeyBytes{"a byte that starts no character", "\xff"sv, true},
         KeyBytes{"an overlong lead byte", "\xc0"sv, true}));
+
+// A pseudo-terminal on standard input and standard output while it lives, as
+// the demo has them when a user runs it in a terminal; its other side is the
+// user's keyboard.
+class TerminalOnStandardStreams {
+ public:
+  TerminalOnStandardStreams() : keyboard_(posix_openpt(O_RDWR | O_NOCTTY)) {
+    if (keyboard_ < 0 || grantpt(keyboard_) != 0 || unlockpt(keyboard_) != 0) {
+      return;
+    }
+    const char* name = ptsname(keyboard_);
+    terminal_ = name == nullptr ? -1 : open(name, O_RDWR | O_NOCTTY);
+    if (terminal_ < 0) {
+      return;
+    }
+    std::cout.flush();
+    std::fflush(stdout);
+    savedIn_ = dup(STDIN_FILENO);
+    savedOut_ = dup(STDOUT_FILENO);
+    active_ = savedIn_ >= 0 && savedOut_ >= 0 && dup2(terminal_, STDIN_FILENO) == STDIN_FILENO &&
+              dup2(terminal_, STDOUT_FILENO) == STDOUT_FILENO;
+  }
+  TerminalOnStandardStreams(const TerminalOnStandardStreams&) = delete;
+  TerminalOnStandardStreams& operator=(const TerminalOnStandardStreams&) = delete;
+  TerminalOnStandardStreams(TerminalOnStandardStreams&&) = delete;
+  TerminalOnStandardStreams& operator=(TerminalOnStandardStreams&&) = delete;
+  ~TerminalOnStandardStreams() {
+    if (savedIn_ >= 0) {
+      dup2(savedIn_, STDIN_FILENO);
+      close(savedIn_);
+    }
+    if (savedOut_ >= 0) {
+      dup2(savedOut_, STDOUT_FILENO);
+      close(savedOut_);
+    }
+    for (const int descriptor : {terminal_, keyboard_}) {
+      if (descriptor >= 0) {
+        close(descriptor);
+      }
+    }
+  }
+
+  [[nodiscard]] bool active() const { return active_; }
+  [[nodiscard]] int keyboard() const { return keyboard_; }
+
+ private:
+  int keyboard_;
+  int terminal_ = -1;
+  int savedIn_ = -1;
+  int savedOut_ = -1;
+  bool active_ = false;
+};
+
+// The pause's output: keeps everything written and what had been written at
+// each flush. At the first flush, the prompt's, it types `key` on the
+// keyboard, as the user answers the prompt.
+class KeyAtThePrompt : public std::stringbuf {
+ public:
+  KeyAtThePrompt(int keyboard, std::string_view key) : keyboard_(keyboard), key_(key) {}
+
+  [[nodiscard]] const std::vector<std::string>& flushes() const { return flushes_; }
+
+ protected:
+  int sync() override {
+    flushes_.push_back(str());
+    if (flushes_.size() == 1 && write(keyboard_, key_.data(), key_.size()) != static_cast<ssize_t>(key_.size())) {
+      return -1;
+    }
+    return 0;
+  }
+
+ private:
+  int keyboard_;
+  std::string_view key_;
+  std::vector<std::string> flushes_;
+};
+
+struct PressedKey {
+  const char* what;
+  std::string_view bytes;
+};
+
+void PrintTo(const PressedKey& c, std::ostream* out) { *out << c.what; }
+
+class PauseOnATerminal : public testing::TestWithParam<PressedKey> {};
+
+// The key ends the prompt's line: what the pause writes after the prompt is
+// exactly one line end, and it flushes it, so that the shell's prompt or the
+// next program's output starts on a line of its own. It writes nothing else:
+// no carriage return, no copy of the key.
+TEST_P(PauseOnATerminal, EndsTheLineAfterTheKey) {
+  const std::string prompt = "Press any key to continue . . .";
+  std::vector<std::string> flushes;
+  std::string written;
+  {
+    const TerminalOnStandardStreams terminal;
+    if (!terminal.active()) {
+      GTEST_SKIP() << "no pseudo-terminal to run the pause on";
+    }
+    KeyAtThePrompt output(terminal.keyboard(), GetParam().bytes);
+    std::ostream out(&output);
+    alarm(30);  // a pause that never sees its key ends the test by SIGALRM
+    demo::pauseIfInteractive(out);
+    alarm(0);
+    flushes = output.flushes();
+    written = output.str();
+  }
+  EXPECT_EQ(written, prompt + "\n");
+  EXPECT_EQ(flushes, (std::vector<std::string>{prompt, prompt + "\n"}))
+      << "the prompt is flushed before the key is read, and the line end after it";
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, PauseOnATerminal,
+                         testing::Values(PressedKey{"Letter", "q"sv}, PressedKey{"Up", "\x1b[A"sv},
+                                         PressedKey{"EAcute", "\xc3\xa9"sv}),
+                         [](const testing::TestParamInfo<PressedKey>& param) { return param.param.what; });
 
 }  // namespace
