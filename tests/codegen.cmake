@@ -1,0 +1,57 @@
+# The generated code: every element access of an array or view, of rank 1,
+# 2 and 3, is inlined into the loops of tests/codegen/kernels.cpp in
+# optimised builds, and the only calls into the library that remain are the
+# cold exits of a bad index. tests/codegen/inlining_check.py compiles the
+# kernels to assembly, one build per test, and lists any other call or tail
+# call to a function of namespace bounded_array, by kernel, build and
+# callee. The builds are the check's own (g++ and clang++-19, -std=c++20 and
+# the flags each names; -march=native for the machine the test runs on),
+# not this build's CMAKE_CXX_FLAGS: a sanitizer or -O0 would change what is
+# inlined. The clang builds are skipped where clang++-19 is missing; g++ is
+# the configured compiler when that is g++, and otherwise g++ from the path.
+#
+# Each control compiles the same kernels with -fno-inline, where only the
+# always_inline helpers are inlined, and passes only when the check finds a
+# call to the library in every kernel: the check cannot pass for want of
+# seeing the calls.
+find_package(Python3 COMPONENTS Interpreter)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  set(BOUNDED_ARRAY_CODEGEN_GXX ${CMAKE_CXX_COMPILER})
+else()
+  find_program(BOUNDED_ARRAY_CODEGEN_GXX g++)
+endif()
+find_program(BOUNDED_ARRAY_CODEGEN_CLANGXX clang++-19)
+
+set(codegen_dir ${CMAKE_CURRENT_SOURCE_DIR}/codegen)
+set(codegen_out ${CMAKE_CURRENT_BINARY_DIR}/codegen)
+set(codegen_builds gcc-O2 gcc-O3-native clang-O1 clang-O2 clang-Os clang-O3-native)
+set(codegen_controls gcc-O2 clang-O2)
+
+# codegen_test(name build [extra arguments...])
+function(codegen_test name build)
+  if(build MATCHES "^gcc")
+    set(compiler "${BOUNDED_ARRAY_CODEGEN_GXX}")
+  else()
+    set(compiler "${BOUNDED_ARRAY_CODEGEN_CLANGXX}")
+  endif()
+  if(Python3_Interpreter_FOUND)
+    add_test(NAME ${name}
+             COMMAND ${Python3_EXECUTABLE} ${codegen_dir}/inlining_check.py --build ${build} --compiler "${compiler}"
+                     --include ${PROJECT_SOURCE_DIR}/array --out ${codegen_out} ${ARGN} ${codegen_dir}/kernels.cpp)
+  else()
+    add_test(NAME ${name} COMMAND ${CMAKE_COMMAND} -E echo "skipped: no Python 3 interpreter found")
+    set_tests_properties(${name} PROPERTIES SKIP_REGULAR_EXPRESSION "skipped: no Python 3")
+  endif()
+  # 77: the build's compiler is missing (clang++-19 here, or g++ beside a
+  # configured clang).
+  set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120 LABELS codegen)
+endfunction()
+
+foreach(build IN LISTS codegen_builds)
+  string(REPLACE "-" "_" test_name "codegen_inlined_${build}")
+  codegen_test(${test_name} ${build})
+endforeach()
+foreach(build IN LISTS codegen_controls)
+  string(REPLACE "-" "_" test_name "codegen_control_finds_calls_${build}")
+  codegen_test(${test_name} ${build} --extra-flag=-fno-inline --expect-calls)
+endforeach()
