@@ -318,7 +318,7 @@ void probe(FuzzedDataProvider& input, const View& view, const Ranges<R>& ranges,
     require(&element == expected.address && element == expected.value);
   } catch (const IndexError& error) {
     require(bad < R);
-    require(error.dimension() == bad && error.index() == values[bad]);
+    require(error.axis() == bad && error.index() == values[bad]);
     require(error.lower() == ranges[bad].lower && error.upper() == ranges[bad].upper);
     require(std::strcmp(error.where().file_name(), here.file_name()) == 0);
     require(!located || error.where().line() == here.line());
