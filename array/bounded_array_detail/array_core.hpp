@@ -368,21 +368,22 @@ class Core<T, Rank, Layout, Owning, std::index_sequence<D...>> {
   // empty section ([first, first) when last <= first) may lie anywhere, as
   // in Fortran and Ada, provided first is a value of int.
   template <ArithmeticOrEnum F, ArithmeticOrEnum L>
-  [[nodiscard]] constexpr View section(F first, L last,
-                                       CallSite caller = BOUNDED_ARRAY_HERE) noexcept BOUNDED_ARRAY_LIFETIMEBOUND
+  [[nodiscard]] BOUNDED_ARRAY_ALWAYS_INLINE constexpr View section(
+      F first, L last, CallSite caller = BOUNDED_ARRAY_HERE) noexcept BOUNDED_ARRAY_LIFETIMEBOUND
     requires(Owning && Rank == 1)
   {
     return sectionOf<View>(first, last, caller);
   }
   template <ArithmeticOrEnum F, ArithmeticOrEnum L>
-  [[nodiscard]] constexpr ConstView section(F first, L last, CallSite caller = BOUNDED_ARRAY_HERE) const noexcept
-      BOUNDED_ARRAY_LIFETIMEBOUND
+  [[nodiscard]] BOUNDED_ARRAY_ALWAYS_INLINE constexpr ConstView section(
+      F first, L last, CallSite caller = BOUNDED_ARRAY_HERE) const noexcept BOUNDED_ARRAY_LIFETIMEBOUND
     requires(Owning && Rank == 1)
   {
     return sectionOf<ConstView>(first, last, caller);
   }
   template <ArithmeticOrEnum F, ArithmeticOrEnum L>
-  [[nodiscard]] constexpr View section(F first, L last, CallSite caller = BOUNDED_ARRAY_HERE) const noexcept
+  [[nodiscard]] BOUNDED_ARRAY_ALWAYS_INLINE constexpr View section(F first, L last,
+                                                                   CallSite caller = BOUNDED_ARRAY_HERE) const noexcept
     requires(!Owning && Rank == 1)
   {
     return sectionOf<View>(first, last, caller);
@@ -393,15 +394,15 @@ class Core<T, Rank, Layout, Owning, std::index_sequence<D...>> {
   // reported as one index in dimension `fixed`.
   template <std::size_t fixed>
     requires(fixed < Rank && Rank > 1)
-  [[nodiscard]] constexpr Slice<fixed> slice(LocatedIndex index,
-                                             CallSite caller = BOUNDED_ARRAY_HERE) noexcept BOUNDED_ARRAY_LIFETIMEBOUND
+  [[nodiscard]] BOUNDED_ARRAY_ALWAYS_INLINE constexpr Slice<fixed> slice(
+      LocatedIndex index, CallSite caller = BOUNDED_ARRAY_HERE) noexcept BOUNDED_ARRAY_LIFETIMEBOUND
     requires Owning
   {
     return sliceOf<fixed, T>(index, caller);
   }
   template <std::size_t fixed>
     requires(fixed < Rank && Rank > 1)
-  [[nodiscard]] constexpr ConstSlice<fixed> slice(
+  [[nodiscard]] BOUNDED_ARRAY_ALWAYS_INLINE constexpr ConstSlice<fixed> slice(
       LocatedIndex index, CallSite caller = BOUNDED_ARRAY_HERE) const noexcept BOUNDED_ARRAY_LIFETIMEBOUND
     requires Owning
   {
@@ -409,7 +410,8 @@ class Core<T, Rank, Layout, Owning, std::index_sequence<D...>> {
   }
   template <std::size_t fixed>
     requires(fixed < Rank && Rank > 1)
-  [[nodiscard]] constexpr Slice<fixed> slice(LocatedIndex index, CallSite caller = BOUNDED_ARRAY_HERE) const noexcept
+  [[nodiscard]] BOUNDED_ARRAY_ALWAYS_INLINE constexpr Slice<fixed> slice(
+      LocatedIndex index, CallSite caller = BOUNDED_ARRAY_HERE) const noexcept
     requires(!Owning)
   {
     return sliceOf<fixed, T>(index, caller);
@@ -680,7 +682,7 @@ class Core<T, Rank, Layout, Owning, std::index_sequence<D...>> {
   }
 
   template <class Result, class F, class L>
-  [[nodiscard]] constexpr Result sectionOf(F from, L to, CallSite caller) const noexcept {
+  [[nodiscard]] BOUNDED_ARRAY_ALWAYS_INLINE constexpr Result sectionOf(F from, L to, CallSite caller) const noexcept {
     const Section section =
         detail::sectionOf(mapping().ranges[0], LocatedIndex(from), LocatedIndex(to), caller.where());
     Map part;
@@ -689,8 +691,8 @@ class Core<T, Rank, Layout, Owning, std::index_sequence<D...>> {
   }
 
   template <std::size_t fixed, class U>
-  [[nodiscard]] constexpr BasicBoundedSpan<U, Rank - 1, SliceLayout<Layout, Rank, fixed>> sliceOf(
-      const LocatedIndex& index, CallSite caller) const noexcept {
+  [[nodiscard]] BOUNDED_ARRAY_ALWAYS_INLINE constexpr BasicBoundedSpan<U, Rank - 1, SliceLayout<Layout, Rank, fixed>>
+  sliceOf(const LocatedIndex& index, CallSite caller) const noexcept {
     const std::ptrdiff_t offset = mapping().fixedOffset(fixed, index, placeOf(caller, index));
     return Parts::view<BasicBoundedSpan<U, Rank - 1, SliceLayout<Layout, Rank, fixed>>>(
         mapping().template without<fixed>(), first() + offset);

@@ -493,8 +493,10 @@ BOUNDED_ARRAY_ALWAYS_INLINE constexpr void checkIndexes(const std::array<IndexRa
 // Returns `index`, which fixes dimension `axis` of an array of rank `rank`,
 // when it is in `range`; reports it as one index in that dimension
 // otherwise.
-[[nodiscard]] constexpr int checkedFixedIndex(const IndexRange& range, const LocatedIndex& index, std::size_t axis,
-                                              std::size_t rank, std::source_location where) noexcept {
+[[nodiscard]] BOUNDED_ARRAY_ALWAYS_INLINE constexpr int checkedFixedIndex(const IndexRange& range,
+                                                                          const LocatedIndex& index, std::size_t axis,
+                                                                          std::size_t rank,
+                                                                          std::source_location where) noexcept {
   const int first = range.lower();
   const int last = range.upper();
   if (!index.fitsInInt() || CheckFormFor<1>::outside(index.narrow(), first, last)) [[unlikely]] {

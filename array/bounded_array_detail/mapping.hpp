@@ -152,8 +152,8 @@ struct Mapping {
   // The offset of the element at `index` in dimension `fixed` and at the
   // lower bound in the others, or 0 when the mapping is empty; a bad index
   // is reported as one index of that dimension.
-  [[nodiscard]] constexpr std::ptrdiff_t fixedOffset(std::size_t fixed, const LocatedIndex& index,
-                                                     std::source_location where) const noexcept {
+  [[nodiscard]] BOUNDED_ARRAY_ALWAYS_INLINE constexpr std::ptrdiff_t fixedOffset(
+      std::size_t fixed, const LocatedIndex& index, std::source_location where) const noexcept {
     const int at = checkedFixedIndex(ranges[fixed], index, fixed, Rank, where);
     // cppcheck-suppress ignoredReturnValue ; size() is compared: cppcheck misreads the conditional
     return size() == 0 ? 0 : (std::ptrdiff_t{at} - ranges[fixed].lower()) * stride(fixed);
