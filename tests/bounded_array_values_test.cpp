@@ -214,4 +214,18 @@ TEST(Printing, FormatWritesWhatTheStreamWrites) {
 }
 #endif
 
+// Bytes print as numbers, as std::format writes them, so that an array of
+// them is one readable line whatever they hold.
+TEST(Printing, BytesAreNumbers) {
+  const bounded_array::BasicBoundedArray<unsigned char> bytes(-1, {static_cast<unsigned char>(0), '\n', 'A', 255});
+  EXPECT_EQ(streamed(bytes), "[-1, 3): {0, 10, 65, 255}");
+  const bounded_array::BasicBoundedArray<signed char> small(0, {static_cast<signed char>(-128), '\0', '\t'});
+  EXPECT_EQ(streamed(small), "[0, 3): {-128, 0, 9}");
+  bounded_array::BasicBoundedMdArray<unsigned char, 2> grid({0, 1}, {0, 2}, '\n');
+  EXPECT_EQ(streamed(grid), "[0, 1) x [0, 2): {{10, 10}}");
+#if defined(__cpp_lib_format)
+  EXPECT_EQ(std::format("{}", bytes), streamed(bytes));
+#endif
+}
+
 }  // namespace

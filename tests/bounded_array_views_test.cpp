@@ -373,4 +373,14 @@ constexpr int constantViews() {
 }
 static_assert(constantViews() == 3 + 3 + (0 * 100) + (7 * 1000) - 1);
 
+// An output that grows the very list of indexes moves it: each index is
+// read from the list as it is when it is used.
+TEST(Gather, AnOutputThatGrowsTheListReadsItWhereItNowIs) {
+  const BoundedArray a(-2, {10, 11, 12, 13, 14});
+  std::vector<int> indexes{2, -2, 0};
+  indexes.shrink_to_fit();  // so that the first write reallocates
+  a.gather(indexes, std::back_inserter(indexes));
+  EXPECT_EQ(indexes, (std::vector<int>{2, -2, 0, 14, 10, 12}));
+}
+
 }  // namespace

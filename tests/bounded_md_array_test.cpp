@@ -785,4 +785,67 @@ constexpr int constantGrid() {
 }
 static_assert(constantGrid() == 100 + -1 + -18 + 4 + 9 + 0 + 10000 + 3 + -2);
 
+// Every stride of an array or view that has no elements is 1, as of an
+// empty one made with ranges.
+TEST(Strides, AreOneWhenDefaultMadeOrMovedFrom) {
+  BoundedMdArray<3> moved({0, 2}, {0, 3}, {0, 4});
+  const BoundedMdArray<3> taken(std::move(moved));
+  const BoundedMdArray<3> made;
+  const BoundedMdSpan<2, bounded_array::Strided> view;
+  for (std::size_t d = 0; d < 3; ++d) {
+    EXPECT_EQ(made.stride(d), 1) << d;
+    EXPECT_EQ(moved.stride(d), 1) << d;  // NOLINT(bugprone-use-after-move,hicpp-invalid-access-moved): its state
+    EXPECT_EQ(BoundedMdSpan<3>().stride(d), 1) << d;
+  }
+  EXPECT_EQ(view.stride(0), 1);
+  EXPECT_EQ(view.stride(1), 1);
+  EXPECT_EQ(taken.stride(0), 12);
+}
+
+// The storage order is the last template parameter: there is none that
+// could name the dimensions some other way.
+template <template <class, std::size_t, class...> class A, class Extra>
+concept TakesAFourthParameter = requires { typename A<int, 2, RowMajor, Extra>; };
+template <template <class, std::size_t, class...> class A>
+concept TakesThreeParameters = requires { typename A<int, 2, RowMajor>; };
+static_assert(TakesThreeParameters<bounded_array::BasicBoundedArray> &&
+              TakesThreeParameters<bounded_array::BasicBoundedSpan>);
+static_assert(!TakesAFourthParameter<bounded_array::BasicBoundedArray, std::index_sequence<0, 0>> &&
+              !TakesAFourthParameter<bounded_array::BasicBoundedSpan, std::index_sequence<0, 0>> &&
+              !TakesAFourthParameter<bounded_array::BasicBoundedArray, std::index_sequence<0, 1>>);
+
+// A rank-1 array of any spelling is the 1-D array, and its report carries
+// no list of indexes or ranges.
+static_assert(std::same_as<BoundedMdArray<1>, BoundedArray> &&
+              std::same_as<bounded_array::BoundedMdSpan<1>, bounded_array::BoundedSpan>);
+void noteLists(const Violation& violation) {
+  std::fprintf(stderr, "indexes %zu ranges %zu rank %zu\n", violation.indexes.size(), violation.ranges.size(),
+               violation.rank);
+  std::_Exit(3);
+}
+TEST(BadIndex, RankOneCarriesNoListsOfIndexesOrRanges) {
+  const BoundedMdArray<1> a(IndexRange{-2, 1});
+  const BoundedMdArray<2> g({0, 1}, {0, 1});
+  EXPECT_EXIT(
+      {
+        bounded_array::setViolationHandler(noteLists);
+        (void)a(5);
+      },
+      testing::ExitedWithCode(3), "^indexes 0 ranges 0 rank 1\n$");
+  EXPECT_EXIT(
+      {
+        bounded_array::setViolationHandler(noteLists);
+        (void)g(0, 5);
+      },
+      testing::ExitedWithCode(3), "^indexes 2 ranges 2 rank 2\n$");
+}
+
+// Arrays print where their elements do, and only there.
+struct Unprintable {};
+template <class A>
+concept Streams = requires(std::ostream& out, const A& a) { out << a; };
+static_assert(Streams<BoundedMdArray<2>> && !Streams<BasicBoundedMdArray<Unprintable, 2>> &&
+              !Streams<bounded_array::BasicBoundedMdSpan<Unprintable, 3, bounded_array::Strided>> &&
+              !Streams<bounded_array::BasicBoundedArray<Unprintable>>);
+
 }  // namespace

@@ -184,4 +184,51 @@ TEST(Mdspan, AnMdspanIsViewedWithLowerBoundsOfItsOwn) {
 
 #endif
 
+#if defined(__cpp_lib_mdspan)
+// A layout other than the standard three may offset or reverse its
+// elements: a view cannot be made from one, in any order.
+struct Reversed {
+  template <class Extents>
+  struct mapping {
+    using extents_type = Extents;
+    using index_type = typename Extents::index_type;
+    using size_type = typename Extents::size_type;
+    using rank_type = typename Extents::rank_type;
+    using layout_type = Reversed;
+    Extents shape;
+    constexpr const Extents& extents() const noexcept { return shape; }
+    constexpr index_type operator()(index_type i) const noexcept { return shape.extent(0) - 1 - i; }
+    constexpr index_type required_span_size() const noexcept { return shape.extent(0); }
+    static constexpr bool is_always_unique() noexcept { return true; }
+    static constexpr bool is_always_exhaustive() noexcept { return true; }
+    static constexpr bool is_always_strided() noexcept { return true; }
+    static constexpr bool is_unique() noexcept { return true; }
+    static constexpr bool is_exhaustive() noexcept { return true; }
+    static constexpr bool is_strided() noexcept { return true; }
+    static constexpr index_type stride(rank_type) noexcept { return -1; }
+    friend constexpr bool operator==(const mapping&, const mapping&) noexcept = default;
+  };
+};
+using ReversedSpan = std::mdspan<int, std::dextents<std::size_t, 1>, Reversed>;
+static_assert(!std::is_constructible_v<BoundedMdSpan<1, Strided>, ReversedSpan, int> &&
+              !std::is_constructible_v<BoundedMdSpan<1>, ReversedSpan, int>);
+// Nor from an accessor of its own, which may do anything on access.
+template <class T>
+struct Logging : std::default_accessor<T> {};
+static_assert(
+    !std::is_constructible_v<
+        BoundedMdSpan<2>, std::mdspan<int, std::dextents<std::size_t, 2>, std::layout_right, Logging<int>>, int, int>);
+
+// A read-only view of what a mutable std::mdspan views.
+TEST(Mdspan, AMutableOneGivesAReadOnlyView) {
+  std::array<int, 6> memory{1, 2, 3, 4, 5, 6};
+  const std::mdspan<int, std::dextents<std::size_t, 2>> grid(memory.data(), 2, 3);
+  const bounded_array::BasicBoundedMdSpan<const int, 2> view(grid, -1, 1);
+  EXPECT_EQ(view(0, 3), 6);
+  EXPECT_EQ(&view(-1, 1), memory.data());
+  const bounded_array::BasicBoundedMdSpan<const int, 2, Strided> strided(grid, 0, 0);
+  EXPECT_EQ(strided(1, 0), 4);
+}
+#endif
+
 }  // namespace

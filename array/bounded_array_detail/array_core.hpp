@@ -685,9 +685,9 @@ class Core<T, Rank, Layout, Owning, std::index_sequence<D...>> {
   [[nodiscard]] BOUNDED_ARRAY_ALWAYS_INLINE constexpr Result sectionOf(F from, L to, CallSite caller) const noexcept {
     const Section section =
         detail::sectionOf(mapping().ranges[0], LocatedIndex(from), LocatedIndex(to), caller.where());
-    Map part;
+    Map part = mapping();
     part.ranges[0] = section.range;
-    return Parts::view<Result>(part, first() + section.offset);
+    return Parts::view<Result>(part, first() + static_cast<std::ptrdiff_t>(section.offset) * mapping().stride(0));
   }
 
   template <std::size_t fixed, class U>

@@ -86,6 +86,15 @@ class BOUNDED_ARRAY_POINTER(T) BasicBoundedSpan : public detail::Core<T, Rank, L
   // An empty view over [0, 0) in every dimension.
   constexpr BasicBoundedSpan() noexcept = default;
 
+  // Copies view the same elements. Only a named view can be rebound: an
+  // assignment to a temporary view (a.block(...) = b.block(...)) would
+  // change nothing, so it does not compile; assign() copies elements.
+  constexpr BasicBoundedSpan(const BasicBoundedSpan&) noexcept = default;
+  constexpr BasicBoundedSpan(BasicBoundedSpan&&) noexcept = default;
+  constexpr BasicBoundedSpan& operator=(const BasicBoundedSpan&) & noexcept = default;
+  constexpr BasicBoundedSpan& operator=(BasicBoundedSpan&&) & noexcept = default;
+  constexpr ~BasicBoundedSpan() = default;
+
   // (memory, ranges...): a view of `memory`, laid out in Layout's order with
   // no gaps: a grid is BasicBoundedSpan<double, 2>(v, {-1, n + 1}, {-1, m + 1}).
   // Throws std::invalid_argument when memory has fewer elements than the
@@ -173,6 +182,8 @@ class BOUNDED_ARRAY_POINTER(T) BasicBoundedSpan : public detail::Core<T, Rank, L
   friend struct detail::Parts;
   template <class, std::size_t, class, bool, class>
   friend class detail::Core;
+  template <class, std::size_t, class>
+  friend class BasicBoundedSpan;
 
   constexpr explicit BasicBoundedSpan(detail::ViewedElements<T, Map> held) noexcept : Core(held) {}
 
