@@ -452,21 +452,21 @@ class Core<T, Rank, Layout, Owning, std::index_sequence<D...>> {
   [[nodiscard]] constexpr View reindexed(L... lower) BOUNDED_ARRAY_LIFETIMEBOUND
     requires Owning
   {
-    return Parts::view<View>(mapping().reindexed({intBound(lower, "lower bound")...}), first());
+    return Parts::view<View>(mapping().reindexed(lower...), first());
   }
   template <ArithmeticOrEnum... L>
     requires(sizeof...(L) == Rank)
   [[nodiscard]] constexpr ConstView reindexed(L... lower) const BOUNDED_ARRAY_LIFETIMEBOUND
     requires Owning
   {
-    return Parts::view<ConstView>(mapping().reindexed({intBound(lower, "lower bound")...}), first());
+    return Parts::view<ConstView>(mapping().reindexed(lower...), first());
   }
   template <ArithmeticOrEnum... L>
     requires(sizeof...(L) == Rank)
   [[nodiscard]] constexpr View reindexed(L... lower) const
     requires(!Owning)
   {
-    return Parts::view<View>(mapping().reindexed({intBound(lower, "lower bound")...}), first());
+    return Parts::view<View>(mapping().reindexed(lower...), first());
   }
 
   // Rank 1: copies the elements at `indexes` (a contiguous range of any

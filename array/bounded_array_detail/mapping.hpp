@@ -226,13 +226,14 @@ struct Mapping {
     return {moved, empty ? 0 : at};
   }
 
-  // The same mapping with dimension d's range starting at lowers[d].
-  // Refuses (std::length_error) a bound that is not a value of int.
-  [[nodiscard]] constexpr Mapping reindexed(const std::array<int, Rank>& lowers) const {
+  // The same mapping with dimension d's range starting at lower[d], of any
+  // IndexType. Refuses (std::length_error) a bound that is not a value of
+  // int, the first in order of the dimensions, lower bound before upper.
+  template <ArithmeticOrEnum... L>
+  [[nodiscard]] constexpr Mapping reindexed(L... lower) const {
     Mapping moved = *this;
-    for (std::size_t d = 0; d < Rank; ++d) {
-      moved.ranges[d] = countedRange(lowers[d], ranges[d].size());
-    }
+    std::size_t d = 0;
+    ((moved.ranges[d] = countedRange(intBound(lower, "lower bound"), ranges[d].size()), ++d), ...);
     return moved;
   }
 
