@@ -8,10 +8,11 @@ set(package_dir ${CMAKE_INSTALL_DATADIR}/cmake/bounded_array)
 install(TARGETS bounded_array EXPORT bounded_array_targets)
 install(FILES array/bounded_array DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 install(DIRECTORY array/bounded_array_detail DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
-# GDB's pretty-printers. Every program built with the header names the
-# script by absolute path (bounded_array_detail/gdb_scripts.hpp), and the
-# installed package makes that path its own; under /usr it is in GDB's
-# auto-load safe-path from the start.
+# GDB's pretty-printers and xmethods. Every program built with the header
+# names the script by absolute path (bounded_array_detail/gdb_scripts.hpp),
+# and the installed package makes that path its own; under /usr it is in
+# GDB's auto-load safe-path from the start, under another prefix once the
+# user's GDB init file adds <prefix>/share/gdb/auto-load (README.md).
 set(gdb_auto_load ${CMAKE_INSTALL_DATADIR}/gdb/auto-load)
 install(FILES gdb/bounded_array_printers.py DESTINATION ${gdb_auto_load})
 target_compile_definitions(

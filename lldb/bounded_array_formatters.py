@@ -6,86 +6,43 @@
 #
 #   command script import <prefix>/share/lldb/bounded_array_formatters.py
 #
-#   BasicBoundedArray<T>   [-2, 6) with the children [-2] = 7, [-1] = 0, ...
-#   BasicBoundedSpan<T>    view [-2, 6) with the same children
-#   IndexView              indexes [-2, 6)
-#   BasicBoundedMdArray    [-1, 2) x [0, 3) with the children [-1], [0] and
-#                          [1], the rows, each with the children [0], [1], [2]
-#   BasicBoundedMdSpan     view [-1, 2) x [0, 3) with the same children
+#   BasicBoundedArray<T>     [-2, 6) with the children [-2] = 7, [-1] = 0, ...
+#   BasicBoundedSpan<T>      view [-2, 6) with the same children
+#   IndexView                indexes [-2, 6)
+#   BasicBoundedArray<T, 2>  [-1, 2) x [0, 3) with the children [-1], [0] and
+#                            [1], the rows, each with the children [0], [1], [2]
+#   BasicBoundedSpan<T, 2>   view [-1, 2) x [0, 3) with the same children
 #
-# Arrays and views of any rank are nested by the first index, whatever the
-# storage order: the elements are found through the strides. Rank 1 shows
-# as the 1-D types do.
+# Every rank is nested by the first index, whatever the storage order: the
+# elements are found through the strides. Rank 1 is the case of a single
+# level. An empty array or view has the summary of its bounds and no
+# children. `target.max-children-count` limits how many are shown.
 #
-# An empty array or view has the summary of its bounds and no children.
-# `target.max-children-count` limits how many elements are shown.
+# A child is named by its index, and looked up by that name
+# (SBValue.GetChildMemberWithName("[-3]") is the element at index -3).
+# `frame variable v[N]` cannot be made to mean an index: LLDB takes N there
+# as a position among the children, and refuses a negative one before it
+# asks the formatter. The command `index` takes subscripts as indexes:
+#
+#   (lldb) index v[-3]
+#   (int) v[-3] = 7
+#   (lldb) index grid[1][2]
+#   (double) grid[1][2] = 9
+#
+# An index outside its range is an error worded as the program's report.
+
+import re
 
 import lldb
 
-
-def _bounds(value):
-    """(lower, upper) of an object with a `bounds` member."""
-    bounds = value.GetChildMemberWithName("bounds")
-    return (
-        bounds.GetChildMemberWithName("lowerBound").GetValueAsSigned(),
-        bounds.GetChildMemberWithName("upperBound").GetValueAsSigned(),
-    )
-
-
-class _RangeProvider:
-    """Children [lower] ... [upper - 1], from a pointer to the first."""
-
-    first_member = None
-
-    def __init__(self, value, internal_dict):
-        self._value = value
-        self.update()
-
-    def update(self):
-        self._lower, upper = _bounds(self._value)
-        self._size = max(upper - self._lower, 0)
-        self._first = self._value.GetChildMemberWithName(self.first_member)
-        self._element_type = self._first.GetType().GetPointeeType()
-        return False
-
-    def has_children(self):
-        return True
-
-    def num_children(self):
-        return self._size
-
-    def get_child_index(self, name):
-        try:
-            index = int(name.strip("[]"))
-        except ValueError:
-            return -1
-        offset = index - self._lower
-        return offset if 0 <= offset < self._size else -1
-
-    def get_child_at_index(self, offset):
-        if not 0 <= offset < self._size:
-            return None
-        return self._first.CreateChildAtOffset(
-            "[%d]" % (self._lower + offset), offset * self._element_type.GetByteSize(), self._element_type
-        )
-
-
-class ArrayProvider(_RangeProvider):
-    first_member = "storage"
-
-
-class SpanProvider(_RangeProvider):
-    first_member = "elements"
-
-
-# Arrays and views of any rank.
-#
-# A row of a higher rank, the elements with the first index fixed, is a
-# child made, outside the program's memory, as an object of the same type
-# whose ranges are kept, whose pointer is moved to the row's first element,
-# and whose fixed dimensions are marked by a range with its upper bound
-# below its lower, which no array or view ever has. These formatters then
-# show it, at any depth, with no summary of its own.
+# The storage orders: for each layout type (by its name in bounded_array),
+# which dimension is the unit one, whose stride is 1 and not kept, as an
+# index into the dimensions (-1 is the last); None when every stride is kept.
+_UNIT_DIMENSION = {
+    "RowMajor": -1,
+    "ColumnMajor": 0,
+    "Strided": None,
+}
 
 
 def _member(type_, name):
@@ -94,7 +51,7 @@ def _member(type_, name):
     for at in range(type_.GetNumberOfFields()):
         field = type_.GetFieldAtIndex(at)
         if field.GetName() == name:
-            return field.GetOffsetInBytes(), field.GetType()
+            return field.GetOffsetInBytes(), field.GetType().GetCanonicalType()
     for at in range(type_.GetNumberOfDirectBaseClasses()):
         base = type_.GetDirectBaseClassAtIndex(at)
         found = _member(base.GetType().GetCanonicalType(), name)
@@ -132,44 +89,78 @@ def _template_arguments(name):
     return arguments
 
 
-class _MdLayout:
-    """Where a type of rank R keeps its shape and its pointer, and which
-    dimension, if any, is adjacent in memory whatever its stored stride."""
+def _layout_name(type_):
+    """The storage order's name, the class's third template argument."""
+    name = None
+    if type_.GetNumberOfTemplateArguments() > 2:
+        name = type_.GetTemplateArgumentType(2).GetName()
+    if not name:
+        arguments = _template_arguments(type_.GetName())
+        name = arguments[2] if len(arguments) > 2 else ""
+    return name.rsplit("::", 1)[-1]
 
+
+class _Layout:
+    """How a BasicBoundedArray or BasicBoundedSpan type keeps its mapping
+    (a range per dimension, the kept strides) and its first element's
+    address: where each lies in the object, and which dimension's stride
+    each kept stride is."""
+
+    # By type and program build: a program built again may lay out a type
+    # of the same name otherwise.
     _known = {}
 
     @classmethod
-    def of(cls, type_, pointer_member):
-        key = (type_.GetName(), pointer_member)
+    def of(cls, type_, target):
+        executable = target.GetModuleAtIndex(0)
+        key = (type_.GetName(), executable.GetFileSpec().fullpath, executable.GetUUIDString())
         if key not in cls._known:
-            cls._known[key] = cls(type_, pointer_member)
+            cls._known[key] = cls(type_)
         return cls._known[key]
 
-    def __init__(self, type_, pointer_member):
+    def __init__(self, type_):
         self.type = type_
         self.size = type_.GetByteSize()
-        self.pointer_offset, pointer_type = _member(type_, pointer_member)
-        self.pointer_size = pointer_type.GetByteSize()
-        self.element_type = pointer_type.GetPointeeType()
-        shape_offset, shape_type = _member(type_, "shape")
-        shape_type = shape_type.GetCanonicalType()
-        ranges_offset, ranges_type = _member(shape_type, "ranges")
-        strides_offset, strides_type = _member(shape_type, "strides")
-        inner, bounds_type, self.rank = _array_member(ranges_type.GetCanonicalType())
-        self.ranges_offset = shape_offset + ranges_offset + inner
-        self.bounds_size = bounds_type.GetByteSize()
-        self.lower_offset, lower_type = _member(bounds_type, "lowerBound")
-        self.upper_offset, _ = _member(bounds_type, "upperBound")
-        self.bound_size = lower_type.GetByteSize()
-        inner, stride_type, _ = _array_member(strides_type.GetCanonicalType())
-        self.strides_offset = shape_offset + strides_offset + inner
-        self.stride_size = stride_type.GetByteSize()
-        # MdShape::stride(d): the unit dimension's stride is 1, not what is kept.
-        layout = type_.GetTemplateArgumentType(2).GetName() if type_.GetNumberOfTemplateArguments() > 2 else None
-        if not layout:
-            arguments = _template_arguments(type_.GetName())
-            layout = arguments[2] if len(arguments) > 2 else ""
-        self.unit_dimension = {"RowMajor": self.rank - 1, "ColumnMajor": 0}.get(layout.rsplit("::", 1)[-1])
+        self.view = type_.GetName().startswith("bounded_array::BasicBoundedSpan<")
+        held_offset, held_type = _member(type_, "held_")
+        mapping_offset, mapping_type = _member(held_type, "mapping_")
+        first_offset, first_type = _member(held_type, "first_")
+        self.first_offset = held_offset + first_offset
+        self.pointer_size = first_type.GetByteSize()
+        self.element_type = first_type.GetPointeeType()
+
+        ranges_offset, ranges_type = _member(mapping_type, "ranges")
+        inner, range_type, self.rank = _array_member(ranges_type)
+        range_size = range_type.GetByteSize()
+        lower_offset, bound_type = _member(range_type, "lower_")
+        upper_offset, _ = _member(range_type, "upper_")
+        self.bound_size = bound_type.GetByteSize()
+        at = held_offset + mapping_offset + ranges_offset + inner
+        self.bound_offsets = [
+            (at + d * range_size + lower_offset, at + d * range_size + upper_offset) for d in range(self.rank)
+        ]
+
+        layout = _layout_name(type_)
+        if layout not in _UNIT_DIMENSION:
+            raise TypeError("bounded_array: no storage order named %r" % layout)
+        unit = _UNIT_DIMENSION[layout]
+        self.unit = None if unit is None else range(self.rank)[unit]
+        # The dimensions whose strides are kept, in the order they are kept.
+        self.kept = [d for d in range(self.rank) if d != self.unit]
+        strides_offset, strides_type = _member(mapping_type, "strides")
+        values = _member(strides_type, "values")
+        self.stride_offsets, self.stride_size = [], 0
+        if values is not None:
+            values_offset, values_type = values
+            inner, stride_type, count = _array_member(values_type)
+            self.stride_size = stride_type.GetByteSize()
+            at = held_offset + mapping_offset + strides_offset + values_offset + inner
+            self.stride_offsets = [at + k * self.stride_size for k in range(count)]
+        if len(self.stride_offsets) != len(self.kept):
+            raise TypeError(
+                "bounded_array: %s keeps %d strides, not the %d of %s"
+                % (type_.GetName(), len(self.stride_offsets), len(self.kept), layout)
+            )
 
 
 def _signed(data, offset, size):
@@ -178,52 +169,76 @@ def _signed(data, offset, size):
     return read(error, offset)
 
 
-class _MdShape:
-    """The ranges, the strides and the first element's address of an array
-    or a view of any rank, or of a row of one."""
+def _object(value):
+    """The object itself: the value without formatters, through a reference."""
+    value = value.GetNonSyntheticValue()
+    if value.GetType().IsReferenceType():
+        value = value.Dereference()
+    return value
 
-    def __init__(self, value, pointer_member):
-        value = value.GetNonSyntheticValue()
-        if value.GetType().IsReferenceType():
-            value = value.Dereference()
-        self.layout = _MdLayout.of(value.GetType().GetCanonicalType().GetUnqualifiedType(), pointer_member)
-        layout = self.layout
+
+class _Shape:
+    """The ranges, the strides and the first element's address of an array
+    or a view of any rank, or of a row of one (see _Shape.row)."""
+
+    def __init__(self, value):
+        value = _object(value)
+        self.layout = layout = _Layout.of(value.GetType().GetCanonicalType().GetUnqualifiedType(), value.GetTarget())
         data = value.GetData()
-        self.ranges, self.strides, self.fixed = [], [], []
-        for d in range(layout.rank):
-            at = layout.ranges_offset + d * layout.bounds_size
-            bounds = (
-                _signed(data, at + layout.lower_offset, layout.bound_size),
-                _signed(data, at + layout.upper_offset, layout.bound_size),
-            )
-            stride = _signed(data, layout.strides_offset + d * layout.stride_size, layout.stride_size)
-            self.ranges.append(bounds)
-            self.strides.append(1 if d == layout.unit_dimension else stride)
-            self.fixed.append(bounds[1] < bounds[0])
-        self.first = data.GetAddress(lldb.SBError(), layout.pointer_offset)
+        self.ranges = [
+            (_signed(data, lower, layout.bound_size), _signed(data, upper, layout.bound_size))
+            for lower, upper in layout.bound_offsets
+        ]
+        self.strides = [1] * layout.rank
+        for k, d in enumerate(layout.kept):
+            self.strides[d] = _signed(data, layout.stride_offsets[k], layout.stride_size)
+        self.first = data.GetAddress(lldb.SBError(), layout.first_offset)
+        # A row marks each dimension it fixes by a range whose upper bound is
+        # below its lower, which no array or view ever has.
+        self.fixed = [upper < lower for lower, upper in self.ranges]
         self.free = [d for d in range(layout.rank) if not self.fixed[d]]
         # No dimension left free is no array at all, as in a garbled object.
         self.empty = not self.free or any(self.ranges[d][1] <= self.ranges[d][0] for d in self.free)
 
-    def summary(self, prefix):
+    def summary(self):
         if any(self.fixed):
             return ""  # a row: its parent names it
-        return prefix + " x ".join("[%d, %d)" % bounds for bounds in self.ranges)
+        return ("view " if self.layout.view else "") + " x ".join("[%d, %d)" % bounds for bounds in self.ranges)
+
+    def row(self, target, fixed, first):
+        """The data of a value of this type outside the program's memory:
+        the elements from `first` on with dimension `fixed` fixed too."""
+        layout = self.layout
+        byteorder = "little" if target.GetByteOrder() == lldb.eByteOrderLittle else "big"
+        data = bytearray(layout.size)
+
+        def put(offset, size, number, signed=True):
+            data[offset : offset + size] = number.to_bytes(size, byteorder, signed=signed)
+
+        for d, (lower, upper) in enumerate(self.ranges):
+            if self.fixed[d] or d == fixed:
+                lower, upper = 1, 0
+            put(layout.bound_offsets[d][0], layout.bound_size, lower)
+            put(layout.bound_offsets[d][1], layout.bound_size, upper)
+        for k, d in enumerate(layout.kept):
+            put(layout.stride_offsets[k], layout.stride_size, self.strides[d])
+        put(layout.first_offset, layout.pointer_size, first, signed=False)
+        row = lldb.SBData()
+        row.SetData(lldb.SBError(), bytes(data), target.GetByteOrder(), target.GetAddressByteSize())
+        return row
 
 
-class _MdProvider:
+class BoundedProvider:
     """Children [lower] ... [upper - 1] of the first dimension not fixed:
-    rows, or in the last one, the elements."""
-
-    pointer_member = None
+    rows, or in the last one, the elements. A row is a value of the same
+    type (see _Shape.row), which these formatters show in turn."""
 
     def __init__(self, value, internal_dict):
         self._value = value
         self.update()
 
     def update(self):
-        self._shape = _MdShape(self._value, self.pointer_member)
-        shape = self._shape
+        self._shape = shape = _Shape(self._value)
         self._dimension = shape.free[0] if shape.free else 0
         self._lower, upper = shape.ranges[self._dimension]
         self._size = 0 if shape.empty else upper - self._lower
@@ -236,71 +251,28 @@ class _MdProvider:
         return self._size
 
     def get_child_index(self, name):
-        try:
-            index = int(name.strip("[]"))
-        except ValueError:
+        """The position of the child named "[i]": that of index i."""
+        match = re.fullmatch(r"\[\s*([+-]?\d+)\s*\]", name)
+        if match is None:
             return -1
-        offset = index - self._lower
-        return offset if 0 <= offset < self._size else -1
+        position = int(match.group(1)) - self._lower
+        return position if 0 <= position < self._size else -1
 
-    def get_child_at_index(self, offset):
-        if not 0 <= offset < self._size:
+    def get_child_at_index(self, position):
+        if not 0 <= position < self._size:
             return None
         shape = self._shape
         layout = shape.layout
-        name = "[%d]" % (self._lower + offset)
-        element_size = layout.element_type.GetByteSize()
-        first = shape.first + offset * shape.strides[self._dimension] * element_size
+        name = "[%d]" % (self._lower + position)
+        first = shape.first + position * shape.strides[self._dimension] * layout.element_type.GetByteSize()
         if len(shape.free) == 1:
             return self._value.CreateValueFromAddress(name, first, layout.element_type)
-        return self._value.CreateValueFromData(name, self._row(first), layout.type)
-
-    def _row(self, first):
-        """The elements at `first` onwards with this dimension fixed too."""
-        shape = self._shape
-        layout = shape.layout
-        target = self._value.GetTarget()
-        byteorder = "little" if target.GetByteOrder() == lldb.eByteOrderLittle else "big"
-        data = bytearray(layout.size)
-
-        def put(offset, size, number, signed=True):
-            data[offset : offset + size] = number.to_bytes(size, byteorder, signed=signed)
-
-        for d, (lower, upper) in enumerate(shape.ranges):
-            if shape.fixed[d] or d == self._dimension:
-                lower, upper = 1, 0
-            at = layout.ranges_offset + d * layout.bounds_size
-            put(at + layout.lower_offset, layout.bound_size, lower)
-            put(at + layout.upper_offset, layout.bound_size, upper)
-            put(layout.strides_offset + d * layout.stride_size, layout.stride_size, shape.strides[d])
-        put(layout.pointer_offset, layout.pointer_size, first, signed=False)
-        row = lldb.SBData()
-        row.SetData(lldb.SBError(), bytes(data), target.GetByteOrder(), target.GetAddressByteSize())
-        return row
+        row = shape.row(self._value.GetTarget(), self._dimension, first)
+        return self._value.CreateValueFromData(name, row, layout.type)
 
 
-class MdArrayProvider(_MdProvider):
-    pointer_member = "storage"
-
-
-class MdSpanProvider(_MdProvider):
-    pointer_member = "elements"
-
-
-def md_array_summary(value, internal_dict):
-    return _MdShape(value, "storage").summary("")
-
-
-def md_span_summary(value, internal_dict):
-    return _MdShape(value, "elements").summary("view ")
-
-
-def array_summary(value, internal_dict):
-    return "[%d, %d)" % _bounds(value.GetNonSyntheticValue())
-
-
-def span_summary(value, internal_dict):
-    return "view [%d, %d)" % _bounds(value.GetNonSyntheticValue())
+def bounded_summary(value, internal_dict):
+    return _Shape(value).summary()
 
 
 def index_view_summary(value, internal_dict):
@@ -309,17 +281,94 @@ def index_view_summary(value, internal_dict):
     return "indexes [%d, %d)" % (first, last)
 
 
+# The command `index`: a variable path, subscripts taken as indexes, and
+# then, optionally, a path into the element (`points[11].y`).
+
+_BOUNDED = re.compile(r"^bounded_array::BasicBounded(Array|Span)<.+>$")
+_SUBSCRIPT = re.compile(r"\[\s*([+-]?\d+)\s*\]")
+
+
+def _index_error(shape, indexes, d):
+    """The program's report of a bad index in dimension d."""
+    lower, upper = shape.ranges[d]
+    if shape.layout.rank == 1:
+        return "BoundedArray index %d is outside its range [%d, %d)" % (indexes[0], lower, upper)
+    return "BoundedArray index (%s) is outside its range %s in dimension %d" % (
+        ", ".join(str(i) for i in indexes),
+        " x ".join("[%d, %d)" % r for r in shape.ranges),
+        d + 1,
+    )
+
+
+def _subscripted(frame, expression):
+    """The value `expression` names (`grid[1][2]`): the variable path before
+    the first subscript, then each subscript as an index of its level."""
+    expression = expression.strip()
+    start = expression.find("[")
+    path = (expression if start < 0 else expression[:start]).strip()
+    value = frame.GetValueForVariablePath(path)
+    if not value.IsValid() or value.GetError().Fail():
+        raise ValueError("no variable %r in this frame" % path)
+    if start < 0:
+        return value
+    at, indexes = start, []
+    while at < len(expression) and expression[at] == "[":
+        match = _SUBSCRIPT.match(expression, at)
+        if match is None:
+            raise ValueError("not an index subscript: %r" % expression[at:])
+        indexes.append(int(match.group(1)))
+        at = match.end()
+    rest = expression[at:].strip()
+    if rest and not rest.startswith((".", "->")):
+        raise ValueError("not an index subscript: %r" % rest)
+    if not _BOUNDED.match(_object(value).GetType().GetCanonicalType().GetName()):
+        raise ValueError("%s is not an array or a view of bounded_array" % path)
+    shape = _Shape(value)
+    if len(indexes) > shape.layout.rank:
+        raise ValueError("BoundedArray of rank %d: %d indexes given" % (shape.layout.rank, len(indexes)))
+    for d, index in enumerate(indexes):
+        lower, upper = shape.ranges[d]
+        if not lower <= index < upper:
+            raise ValueError(_index_error(shape, indexes, d))
+    for index in indexes:
+        synthetic = value if value.IsSynthetic() else value.GetSyntheticValue()
+        value = synthetic.GetChildMemberWithName("[%d]" % index)
+        if not value.IsValid():
+            raise ValueError("bounded_array: no child [%d] of %s" % (index, path))
+    if rest:
+        value = value.GetValueForExpressionPath(rest)
+        if not value.IsValid() or value.GetError().Fail():
+            raise ValueError("no %s in %s" % (rest, expression[:at]))
+    return value
+
+
+def index_command(debugger, command, context, result, internal_dict):
+    """index VARIABLE[I][J]...: the element, or the row, of an array or a
+    view of bounded_array at those indexes, each subscript an index of its
+    dimension (not a position, as in `frame variable`)."""
+    frame = context.GetFrame()
+    if not frame.IsValid():
+        result.SetError("index: no frame is selected")
+        return
+    try:
+        value = _subscripted(frame, command)
+    except (ValueError, TypeError) as error:
+        result.SetError(str(error))
+        return
+    stream = lldb.SBStream()
+    value.GetDescription(stream)
+    text = stream.GetData()
+    # The value's own name is its last subscript; the whole path reads better.
+    result.AppendMessage(text.replace(") %s = " % value.GetName(), ") %s = " % command.strip(), 1).rstrip("\n"))
+
+
 def __lldb_init_module(debugger, internal_dict):
     module = __name__
-    for pattern, provider, summary in (
-        ("^bounded_array::BasicBoundedArray<.+>$", "ArrayProvider", "array_summary"),
-        ("^bounded_array::BasicBoundedSpan<.+>$", "SpanProvider", "span_summary"),
-        ("^bounded_array::BasicBoundedMdArray<.+>$", "MdArrayProvider", "md_array_summary"),
-        ("^bounded_array::BasicBoundedMdSpan<.+>$", "MdSpanProvider", "md_span_summary"),
-    ):
-        debugger.HandleCommand('type synthetic add -w bounded_array -x "%s" -l %s.%s' % (pattern, module, provider))
-        debugger.HandleCommand('type summary add -w bounded_array -e -x "%s" -F %s.%s' % (pattern, module, summary))
+    pattern = "^bounded_array::BasicBounded(Array|Span)<.+>$"
+    debugger.HandleCommand('type synthetic add -w bounded_array -x "%s" -l %s.BoundedProvider' % (pattern, module))
+    debugger.HandleCommand('type summary add -w bounded_array -e -x "%s" -F %s.bounded_summary' % (pattern, module))
     debugger.HandleCommand(
         'type summary add -w bounded_array -x "^bounded_array::IndexView$" -F %s.index_view_summary' % module
     )
     debugger.HandleCommand("type category enable bounded_array")
+    debugger.HandleCommand("command script add -o -f %s.index_command index" % module)

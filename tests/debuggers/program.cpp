@@ -53,11 +53,13 @@ int main() {
   const Cells deep({0, 1}, {0, 2}, {0, 1}, {5, 7}, std::array{1, 2, 3, 4});
   const GridView corner = grid.block({0, 2}, {1, 3});
   const GridColumn column = grid.slice<1>(2);
+  // A view whose indexes are not its children's positions.
+  const GridColumn fromOne = grid.reindexed(1, 0).slice<1>(2);
   const CubeFace face = cube.slice<0>(1);
   const Grid noRows({4, 4}, {0, 3});
   const Volume noView;
-  std::printf("%g %d %d %g %g %d %zu %zu\n", grid(1, 2), cube(1, 0, 2), deep(0, 1, 0, 6), corner(1, 2), column(0),
-              face(0, 2), noRows.size(), noView.size());
+  std::printf("%g %d %d %g %g %g %d %zu %zu\n", grid(1, 2), cube(1, 0, 2), deep(0, 1, 0, 6), corner(1, 2), column(0),
+              fromOne(1), face(0, 2), noRows.size(), noView.size());
   std::printf("%d %zu %zu %d %d %g %zu %zu %d\n", alias[0], emptyAbove.size(), halves.size(), points[11].x, middle[-1],
               readOnly[100], noElements.size(), emptySection.size(),
               *indexes.begin() + static_cast<int>(noIndexes.empty()));  // GDB stops here
