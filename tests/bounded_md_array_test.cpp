@@ -794,7 +794,8 @@ TEST(Strides, AreOneWhenDefaultMadeOrMovedFrom) {
   const BoundedMdSpan<2, bounded_array::Strided> view;
   for (std::size_t d = 0; d < 3; ++d) {
     EXPECT_EQ(made.stride(d), 1) << d;
-    EXPECT_EQ(moved.stride(d), 1) << d;  // NOLINT(bugprone-use-after-move,hicpp-invalid-access-moved): its state
+    // NOLINTNEXTLINE(bugprone-use-after-move,hicpp-invalid-access-moved,clang-analyzer-cplusplus.Move): its state
+    EXPECT_EQ(moved.stride(d), 1) << d;
     EXPECT_EQ(BoundedMdSpan<3>().stride(d), 1) << d;
   }
   EXPECT_EQ(view.stride(0), 1);

@@ -24,6 +24,7 @@ using bounded_array::LocatedIndex;
 std::string at(std::uint_least32_t line) { return std::string(__FILE__) + ":" + std::to_string(line) + ": "; }
 
 // A grid over [0, 3) x [0, 4).
+// NOLINTNEXTLINE(modernize-return-braced-init-list): the constructor is explicit
 BoundedMdArray<2> grid() { return BoundedMdArray<2>({0, 3}, {0, 4}); }
 
 // Each call starts on the line after its constant and goes on over more.

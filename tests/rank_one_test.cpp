@@ -124,9 +124,9 @@ constexpr int sortedColumnSum() {
   for (const int value : BoundedMdSpan<2, Strided>(g)) {
     total += value;
   }
-  return weighted * 100 + total;
+  return (weighted * 100) + total;
 }
-static_assert(sortedColumnSum() == ((1 * 1) + (2 * 2) + (3 * 3)) * 100 + 6);
+static_assert(sortedColumnSum() == ((((1 * 1) + (2 * 2) + (3 * 3)) * 100) + 6));
 
 TEST(RankOne, AStridedBlockOfARankOneViewIsARankOneView) {
   auto g = grid();

@@ -92,7 +92,7 @@ struct Parts {
 
 // The place a subscript names: its first index's.
 [[nodiscard]] constexpr CallSite subscriptSite(const LocatedIndex& first, const auto&... /*rest*/) noexcept {
-  return CallSite(first.where());
+  return {first.where()};
 }
 
 // Memory that a copy of trivially copyable `V`s writes and nothing else.
@@ -587,7 +587,6 @@ class Core<T, Rank, Layout, Owning, std::index_sequence<D...>> {
   }
 #endif
 
- public:
   // The constructors that take one range per dimension, which the array
   // and the view inherit.
   // An array over `ranges...` of value-initialised elements, of copies of
@@ -634,7 +633,7 @@ class Core<T, Rank, Layout, Owning, std::index_sequence<D...>> {
   friend struct Parts;
 
   // `mapping` when it places exactly `count` elements; otherwise refused.
-  [[nodiscard]] static constexpr const Map& counted(const Map& mapping, std::size_t count) {
+  [[nodiscard]] static constexpr Map counted(const Map& mapping, std::size_t count) {
     requireArgument<std::invalid_argument>(count == mapping.size(),
                                            "BoundedArray: the number of values is not the number of elements");
     return mapping;
@@ -687,7 +686,7 @@ class Core<T, Rank, Layout, Owning, std::index_sequence<D...>> {
         detail::sectionOf(mapping().ranges[0], LocatedIndex(from), LocatedIndex(to), caller.where());
     Map part = mapping();
     part.ranges[0] = section.range;
-    return Parts::view<Result>(part, first() + static_cast<std::ptrdiff_t>(section.offset) * mapping().stride(0));
+    return Parts::view<Result>(part, first() + (static_cast<std::ptrdiff_t>(section.offset) * mapping().stride(0)));
   }
 
   template <std::size_t fixed, class U>

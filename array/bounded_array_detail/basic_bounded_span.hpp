@@ -171,6 +171,7 @@ class BOUNDED_ARRAY_POINTER(T) BasicBoundedSpan : public detail::Core<T, Rank, L
       return;
     }
     if (overlaps(source)) {
+      // NOLINTNEXTLINE(performance-unnecessary-copy-initialization): the copy is the point, apart from both
       const BasicBoundedArray<value_type, Rank, RowMajor> copy(source);
       copyFrom(BasicBoundedSpan<const value_type, Rank, RowMajor>(copy));
     } else {
