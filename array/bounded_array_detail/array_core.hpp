@@ -101,12 +101,6 @@ concept PlainCopyTarget =
     std::contiguous_iterator<Out> && std::same_as<std::iter_value_t<Out>, V> && std::is_trivially_copyable_v<V> &&
     !std::is_volatile_v<std::remove_reference_t<std::iter_reference_t<Out>>>;
 
-// Whether `Holder` owns its elements.
-template <class Holder>
-inline constexpr bool owns = false;
-template <class T, class Mapping>
-inline constexpr bool owns<OwnedElements<T, Mapping>> = true;
-
 // The shared part of BasicBoundedArray<T, Rank, Layout> (Owning) and
 // BasicBoundedSpan<T, Rank, Layout>. An owner's access is const-correct and
 // its results are bound to its lifetime (clang warns of a reference into a
