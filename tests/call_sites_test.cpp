@@ -106,13 +106,27 @@ TEST(CallSite, AnAccessorOfTheCallersOwnNamesItsCaller) {
 // A stray pair of braces where the ranges or indexes end is refused, not
 // taken for the place of the call.
 template <class G>
-concept TakesAStrayBrace = requires(G g) { g.block({0, 2}, {0, 3}, {}); } || requires(G g) { g(0, 0, {}); } ||
-                           requires(G g) { g.at(0, 0, {}); } || requires(G g) { g.element(0, 0, {}); };
+concept BlockTakesAStrayBrace = requires(G g) { g.block({0, 2}, {0, 3}, {}); };
+template <class G>
+concept CallTakesAStrayBrace = requires(G g) { g(0, 0, {}); };
+template <class G>
+concept AtTakesAStrayBrace = requires(G g) { g.at(0, 0, {}); };
+template <class G>
+concept ElementTakesAStrayBrace = requires(G g) { g.element(0, 0, {}); };
+template <class G>
+concept TakesAStrayBrace =
+    BlockTakesAStrayBrace<G> || CallTakesAStrayBrace<G> || AtTakesAStrayBrace<G> || ElementTakesAStrayBrace<G>;
 static_assert(!TakesAStrayBrace<BoundedMdArray<2>&> && !TakesAStrayBrace<bounded_array::BoundedMdSpan<2>>);
 template <class A>
-concept RankOneTakesAStrayBrace = requires(A a) { a.element(0, {}); } || requires(A a) { a.section(0, 1, {}); } ||
-                                  requires(A a) { a.front({}); } || requires(A a) { a.lower(0, {}); };
-static_assert(!RankOneTakesAStrayBrace<BoundedArray&>);
+concept RankOneElementTakesAStrayBrace = requires(A a) { a.element(0, {}); };
+template <class A>
+concept SectionTakesAStrayBrace = requires(A a) { a.section(0, 1, {}); };
+template <class A>
+concept FrontTakesAStrayBrace = requires(A a) { a.front({}); };
+template <class A>
+concept LowerTakesAStrayBrace = requires(A a) { a.lower(0, {}); };
+static_assert(!RankOneElementTakesAStrayBrace<BoundedArray&> && !SectionTakesAStrayBrace<BoundedArray&> &&
+              !FrontTakesAStrayBrace<BoundedArray&> && !LowerTakesAStrayBrace<BoundedArray&>);
 // The rank's own number of ranges, with braces, still reads as ranges, and a
 // place may be given.
 template <class G>

@@ -50,8 +50,15 @@ static_assert(TakesEveryForm<BoundedArray&> && TakesEveryForm<BoundedSpan> && Ta
               TakesEveryForm<BoundedMdSpan<1, Strided>> && TakesEveryForm<BoundedMdSpan<1, ColumnMajor>>);
 // Rank-1 members are not members of the higher ranks.
 template <class A>
-concept HasRankOneMembers = requires(A a) { a.lower(); } || requires(A a) { a.section(0, 1); } ||
-                            requires(A a) { a.front(); } || requires(A a) { a.indexes(); };
+concept HasLower = requires(A a) { a.lower(); };
+template <class A>
+concept HasSection = requires(A a) { a.section(0, 1); };
+template <class A>
+concept HasFront = requires(A a) { a.front(); };
+template <class A>
+concept HasIndexes = requires(A a) { a.indexes(); };
+template <class A>
+concept HasRankOneMembers = HasLower<A> || HasSection<A> || HasFront<A> || HasIndexes<A>;
 static_assert(!HasRankOneMembers<BoundedMdArray<2>&> && !HasRankOneMembers<BoundedMdSpan<3, Strided>>);
 
 // A 3 x 4 grid over [1, 4) x [-1, 3), rows descending.

@@ -93,6 +93,14 @@ TEST(Assign, OverlappingPartsAreCopiedAsIfThroughATemporary) {
   }
 }
 
+// In a constant expression too, where addresses cannot be compared.
+constexpr bool shiftsRightInAConstantExpression() {
+  BoundedArray right(0, {0, 1, 2, 3, 4});
+  right.section(1, 5).assign(right.section(0, 4));
+  return right == BoundedArray(0, {0, 0, 1, 2, 3});
+}
+static_assert(shiftsRightInAConstantExpression());
+
 TEST(Assign, OtherExtentsAreRefusedAndNothingIsCopied) {
   BoundedMdArray<2> a({0, 2}, {0, 3}, 7);
   const auto b = numbered();

@@ -170,7 +170,9 @@ class BOUNDED_ARRAY_POINTER(T) BasicBoundedSpan : public detail::Core<T, Rank, L
     if (this->empty()) {
       return;
     }
-    if (overlaps(source)) {
+    // In a constant expression addresses cannot be compared, so the copy
+    // always goes through a temporary there.
+    if (std::is_constant_evaluated() || overlaps(source)) {
       // NOLINTNEXTLINE(performance-unnecessary-copy-initialization): the copy is the point, apart from both
       const BasicBoundedArray<value_type, Rank, RowMajor> copy(source);
       copyFrom(BasicBoundedSpan<const value_type, Rank, RowMajor>(copy));
@@ -203,7 +205,7 @@ class BOUNDED_ARRAY_POINTER(T) BasicBoundedSpan : public detail::Core<T, Rank, L
   // Whether any element of `source` lies within this view's memory span.
   template <class Source>
   [[nodiscard]] constexpr bool overlaps(const Source& source) const noexcept {
-    if (std::is_constant_evaluated() || source.empty()) {
+    if (source.empty()) {
       return false;
     }
     const auto [mine, myEnd] = bytes(*this);

@@ -40,9 +40,7 @@ class IndexRange {
   template <detail::ArithmeticOrEnum L, detail::ArithmeticOrEnum U>
   // NOLINTNEXTLINE(google-explicit-constructor,hicpp-explicit-conversions): {lower, upper} reads as a range
   constexpr IndexRange(L lower, U upper) noexcept(alwaysInt<L> && alwaysInt<U>)
-      : lower_(detail::Bound{bound(lower, "lower bound")}), upper_(detail::Bound{bound(upper, "upper bound")}) {
-    upper_ = this->upper() > this->lower() ? upper_ : lower_;
-  }
+      : IndexRange(Clamped{}, bound(lower, "lower bound"), bound(upper, "upper bound")) {}
 
   [[nodiscard]] constexpr int lower() const noexcept { return static_cast<int>(lower_); }
   // One past the last index; lower() when empty.
@@ -68,6 +66,17 @@ class IndexRange {
   [[nodiscard]] friend constexpr bool operator==(const IndexRange&, const IndexRange&) noexcept = default;
 
  private:
+  struct Clamped {};
+  // The clamp is made in an int, not in a Bound: GCC cannot count the
+  // iterations of a loop whose end it sees as a Bound, and so cannot
+  // vectorise it.
+  constexpr IndexRange(Clamped /*unused*/, int lower, int upper) noexcept
+      : lower_(detail::Bound{lower}), upper_(detail::Bound{clamped(lower, upper)}) {}
+  [[nodiscard]] static constexpr int clamped(int lower, int upper) noexcept {
+    const int last = upper > lower ? upper : lower;
+    return last;
+  }
+
   // Whether every value of I is a value of int: then no bound can fail.
   template <class I>
   [[nodiscard]] static constexpr bool alwaysIntOf() noexcept {
