@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Runs the whole benchmark the way BENCHMARKS.md's figures were taken.
+# Runs the whole benchmark the way docs/design.md's figures were taken.
 # Usage: benchmarks/run.sh BUILD_DIR NAME [CPU]
 #
 # Waits (up to 15 minutes) for the machine's one-minute load average to drop

@@ -649,9 +649,9 @@ class Core<T, Rank, Layout, Owning, std::index_sequence<D...>> {
   // true of every array: it allocates its elements itself, and an array
   // never lives inside its own elements. Without it, the mapping's loads
   // lose their alias information when clang moves them out of an inner loop
-  // past its guard, and a rank-3 write reloads its inner bounds on every
-  // row (docs/design.md). Past the check, so an empty array's null pointer
-  // never reaches it.
+  // past its guard, and a rank-3 write reloads its inner bounds on every row
+  // (docs/design.md, "An array's elements are apart from the array"). Past
+  // the check, so an empty array's null pointer never reaches it.
   template <OnViolation onViolation>
   [[nodiscard]] BOUNDED_ARRAY_ALWAYS_INLINE constexpr T* locate(CallSite caller, const IndexFor<D>&... index) const
       noexcept(onViolation == OnViolation::exit) {

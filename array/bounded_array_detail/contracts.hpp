@@ -405,10 +405,10 @@ struct TwoCompares {
 };
 
 // The form each rank checks with. Rank 1 is walked mostly over one range,
-// the array's own or a caller's. Ranks 2 and up are walked mostly by one
-// loop per dimension over its own indexes, where clang proves two compares
-// true and removes them but with one keeps every row's last iterations out
-// of the vector loop in case they fail (docs/design.md has the figures).
+// the array's own or a caller's. Ranks 2 and up mostly by one loop per
+// dimension over its own indexes, where clang proves two compares true and
+// removes them but with one keeps every row's last iterations out of the
+// vector loop in case they fail (docs/design.md, "The check form per rank").
 template <std::size_t Rank>
 #if defined(__clang__)
 using CheckFormFor = std::conditional_t<Rank == 1, OneCompare, TwoCompares>;
