@@ -28,20 +28,20 @@
 #define BOUNDED_ARRAY_POINTER(T)
 #endif
 
-// A small function that every caller must have inlined, because its
-// arguments are objects that an out-of-line call passes through memory.
-#if defined(__has_cpp_attribute)
+// A small function that every optimised caller must have inlined, because
+// its arguments are objects that an out-of-line call passes through memory.
+// An unoptimised build keeps the calls: forced inlining there costs the
+// debugger the caller's locals under AddressSanitizer (GCC 12 drops their
+// locations).
+#if defined(__OPTIMIZE__) && defined(__has_cpp_attribute)
 #if __has_cpp_attribute(gnu::always_inline)
 #define BOUNDED_ARRAY_ALWAYS_INLINE [[gnu::always_inline]] inline
+// The same for a lambda, written after its parameter list.
+#define BOUNDED_ARRAY_ALWAYS_INLINE_LAMBDA __attribute__((always_inline))
 #endif
 #endif
 #ifndef BOUNDED_ARRAY_ALWAYS_INLINE
 #define BOUNDED_ARRAY_ALWAYS_INLINE inline
-#endif
-// The same for a lambda, written after its parameter list.
-#if defined(__GNUC__) || defined(__clang__)
-#define BOUNDED_ARRAY_ALWAYS_INLINE_LAMBDA __attribute__((always_inline))
-#else
 #define BOUNDED_ARRAY_ALWAYS_INLINE_LAMBDA
 #endif
 
