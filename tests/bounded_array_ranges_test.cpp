@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstddef>
 #include <cstdint>
 #include <iterator>
 #include <memory>
@@ -149,6 +150,41 @@ TEST(Ranges, EmptyArraysHaveNoIndexesAndNoElements) {
     EXPECT_EQ(std::ranges::size(a.indexes()), 0U);
     EXPECT_EQ(a.begin(), a.end());
     EXPECT_FALSE(a.contains(a.lower()));
+  }
+}
+
+// The const and the reverse iterators are at the positions of the others.
+TEST(Ranges, ConstAndReverseIteratorsAreAtTheSamePositions) {
+  std::vector<BoundedArray> arrays;
+  arrays.push_back(mixed());
+  arrays.emplace_back(-2, std::vector<int>{7});
+  arrays.emplace_back(3, 4);
+  arrays.emplace_back();
+  arrays.emplace_back(4, 4);
+  for (BoundedArray& a : arrays) {
+    SCOPED_TRACE(testing::Message() << "[" << a.lower() << ", " << a.upper() << ")");
+    const BoundedArray& c = a;
+    const auto size = static_cast<std::ptrdiff_t>(a.size());
+    EXPECT_EQ(a.cbegin(), a.begin());
+    EXPECT_EQ(a.cend(), a.end());
+    EXPECT_EQ(c.cbegin(), c.begin());
+    EXPECT_EQ(c.cend(), c.end());
+    EXPECT_EQ(a.cend() - a.cbegin(), size);
+    EXPECT_TRUE(a.crbegin() == a.rbegin());
+    EXPECT_TRUE(a.crend() == a.rend());
+    EXPECT_TRUE(c.crbegin() == c.rbegin());
+    EXPECT_TRUE(c.crend() == c.rend());
+    EXPECT_EQ(a.crbegin().base(), a.end());
+    EXPECT_EQ(a.crend().base(), a.begin());
+    EXPECT_EQ(c.rbegin().base(), c.end());
+    EXPECT_EQ(c.rend().base(), c.begin());
+    EXPECT_EQ(a.crend() - a.crbegin(), size);
+    EXPECT_EQ(std::ranges::cbegin(a), a.begin());
+    EXPECT_EQ(std::ranges::cend(a), a.end());
+    if (!a.empty()) {
+      EXPECT_EQ(&*a.crbegin(), &a.back());
+      EXPECT_EQ(&*(a.crend() - 1), &a.front());
+    }
   }
 }
 

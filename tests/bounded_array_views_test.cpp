@@ -4,14 +4,19 @@
 
 #include <gtest/gtest.h>
 
+#include "report_pattern.hpp"
+
 #include <array>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <limits>
 #include <ranges>
+#include <source_location>
 #include <span>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
@@ -357,6 +362,68 @@ TEST(Gather, ABadIndexIsReportedBeforeAnythingIsWritten) {
   EXPECT_EXIT(a.gather(std::vector<std::uint64_t>{0, ~std::uint64_t{0}}, gathered.begin()), testing::ExitedWithCode(1),
               "index 18446744073709551615 is outside its range \\[-2, 3\\)\n$");
 }
+
+// Indexes of the 64-bit types, where the least and the greatest index decide
+// the check: a bad one below the lower bound with a valid greatest, one that
+// is an int only when truncated, and two bad ones, the first in order
+// reported. Each is reported as element() reports that index, and nothing
+// is written. The view is `a.section(first, last)` of an array over [2, 7),
+// so that an unsigned index can be below it.
+struct WideGatherCase {
+  std::string name;
+  std::string line;               // the report line
+  std::function<void()> gather;   // into `gathered`
+  std::function<void()> element;  // element() of the index reported
+};
+
+void PrintTo(const WideGatherCase& c, std::ostream* out) { *out << c.name; }
+
+template <class I>
+WideGatherCase wideGather(std::string name, int first, int last, const std::vector<I>& indexes, I reported,
+                          std::source_location where = std::source_location::current()) {
+  const auto view = [first, last] {
+    static const BoundedArray a(2, {20, 30, 40, 50, 60});
+    return a.section(first, last);
+  };
+  std::ostringstream line;
+  line << where.file_name() << ':' << where.line() << ": BoundedArray index " << +reported << " is outside its range ["
+       << first << ", " << last << ")";
+  return {std::move(name), line.str(), [=] { view().gather(indexes, gathered.begin(), where); },
+          [=] { (void)view().element(reported, where); }};
+}
+
+class WideGather : public testing::TestWithParam<WideGatherCase> {};
+
+TEST_P(WideGather, ReportsTheIndexAsElementDoesAndWritesNothing) {
+  const WideGatherCase& c = GetParam();
+  EXPECT_EXIT(c.gather(), testing::ExitedWithCode(1), wholeReport(c.line));
+  EXPECT_EXIT(c.element(), testing::ExitedWithCode(1), wholeReport(c.line));
+  EXPECT_EXIT(
+      {
+        bounded_array::setViolationHandler(showGathered);
+        c.gather();
+      },
+      testing::ExitedWithCode(3), wholeReport(c.line + " | -1 -1 -1"));
+}
+
+constexpr std::int64_t int64Min = std::numeric_limits<std::int64_t>::min();
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, WideGather,
+    testing::Values(wideGather<std::int64_t>("Int64BelowTheLowerBound", 2, 7, {4, 1, 6}, 1),
+                    wideGather<std::int64_t>("Int64Least", 2, 7, {3, int64Min, 6}, int64Min),
+                    wideGather<std::uint64_t>("UInt64BelowTheLowerBound", 2, 7, {4, 1, 6}, 1),
+                    wideGather<std::uint64_t>("UInt64Zero", 2, 7, {6, 0, 2}, 0),
+                    wideGather<long long>("LongLongBelowTheLowerBound", 2, 7, {5, -1, 2}, -1),
+                    wideGather<long>("LongBelowInt", 2, 7, {6, -2147483649L, 3}, -2147483649L),
+                    wideGather<std::uint64_t>("UInt64TwoWhenTruncated", 2, 7, {3, (std::uint64_t{1} << 32) + 2, 4},
+                                              (std::uint64_t{1} << 32) + 2),
+                    wideGather<long long>("LongLongThreeWhenTruncated", 2, 7, {2, (1LL << 32) + 3, 4}, (1LL << 32) + 3),
+                    wideGather<std::int64_t>("Int64FirstOfTwoBadIsTheLeast", 2, 7, {3, 1, 9}, 1),
+                    wideGather<std::int64_t>("Int64FirstOfTwoBadIsTheGreatest", 2, 7, {9, 1, 3}, 9),
+                    wideGather<std::uint64_t>("UInt64BelowASection", 3, 6, {4, 2, 5}, 2),
+                    wideGather<long long>("LongLongBelowASection", 3, 6, {5, 2, 4}, 2)),
+    [](const testing::TestParamInfo<WideGatherCase>& param) { return param.param.name; });
 
 // Sections, views of memory, reindexing and gathering, evaluated by the
 // compiler.

@@ -17,7 +17,9 @@
 #include <iomanip>
 #include <limits>
 #include <list>
+#include <new>
 #include <source_location>
+#include <span>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -35,6 +37,7 @@
 namespace {
 
 using bounded_array::BasicBoundedMdArray;
+using bounded_array::BasicBoundedMdSpan;
 using bounded_array::BoundedArray;
 using bounded_array::BoundedMdArray;
 using bounded_array::BoundedMdSpan;
@@ -536,6 +539,122 @@ TYPED_TEST(ValueSemantics, CopiesAreDeepAndMovesEmptyTheSource) {
   swap(target, assigned);
   EXPECT_EQ(assigned(0, 0, 4), 99);
   EXPECT_EQ(target, counting<TypeParam>());
+}
+
+// Element counts, in both storage orders. An array with an empty range holds
+// no element, whatever its other extents multiply to, and each of its
+// strides is 1; one whose count passes PTRDIFF_MAX is refused, by every
+// constructor and by a view of memory, whatever its product is in 64 bits.
+template <class Layout>
+class ElementCounts : public testing::Test {};
+TYPED_TEST_SUITE(ElementCounts, Layouts);
+
+constexpr IndexRange everyInt{INT_MIN, INT_MAX};  // 2^32 - 1 indexes
+
+// What making an array over `ranges` does, from nothing, from a value and
+// from `values`, and what a view of `values` over them does: "made", or the
+// exception.
+template <class Layout, std::size_t Rank>
+std::vector<std::string> madeOver(const std::array<IndexRange, Rank>& ranges, std::span<int> values) {
+  const auto outcome = [](auto make) -> std::string {
+    try {
+      make();
+    } catch (const std::length_error& error) {
+      return std::string("length_error: ") + error.what();
+    } catch (const std::invalid_argument& error) {
+      return std::string("invalid_argument: ") + error.what();
+    } catch (const std::bad_alloc&) {
+      return "bad_alloc";
+    }
+    return "made";
+  };
+  return [&]<std::size_t... D>(std::index_sequence<D...>) {
+    return std::vector<std::string>{
+        outcome([&] { (void)BasicBoundedMdArray<int, Rank, Layout>(ranges[D]...); }),
+        outcome([&] { (void)BasicBoundedMdArray<int, Rank, Layout>(ranges[D]..., 7); }),
+        outcome([&] { (void)BasicBoundedMdArray<int, Rank, Layout>(ranges[D]..., values); }),
+        outcome([&] { (void)BasicBoundedMdSpan<int, Rank, Layout>(values, ranges[D]...); }),
+    };
+  }(std::make_index_sequence<Rank>{});
+}
+
+// Every array and view over `ranges`, one of them empty, is empty, with
+// every range as given and every stride 1.
+template <class Layout, std::size_t Rank>
+void expectEmptyOver(const std::array<IndexRange, Rank>& ranges) {
+  EXPECT_EQ(madeOver<Layout>(ranges, {}), std::vector<std::string>(4, "made"));
+  const auto expectEmpty = [&ranges](const auto& a) {
+    EXPECT_TRUE(a.empty());
+    EXPECT_EQ(a.size(), 0U);
+    EXPECT_EQ(a.data(), nullptr);
+    EXPECT_TRUE(a.begin() == a.end());
+    for (std::size_t d = 0; d < Rank; ++d) {
+      EXPECT_EQ(a.range(d), ranges[d]) << "dimension " << d;
+      EXPECT_EQ(a.stride(d), 1) << "dimension " << d;
+    }
+  };
+  [&]<std::size_t... D>(std::index_sequence<D...>) {
+    expectEmpty(BasicBoundedMdArray<int, Rank, Layout>(ranges[D]...));
+    expectEmpty(BasicBoundedMdArray<int, Rank, Layout>(ranges[D]..., 7));
+    expectEmpty(BasicBoundedMdArray<int, Rank, Layout>(ranges[D]..., std::vector<int>{}));
+    expectEmpty(BasicBoundedMdSpan<int, Rank, Layout>(std::span<int>(), ranges[D]...));
+  }(std::make_index_sequence<Rank>{});
+}
+
+TYPED_TEST(ElementCounts, AnEmptyRangeMakesAnEmptyArrayWhateverTheOtherExtents) {
+  // Each dimension empty in turn, the others of 2^32 - 1 indexes each.
+  for (std::size_t at = 0; at < 3; ++at) {
+    SCOPED_TRACE(testing::Message() << "rank 3, dimension " << at << " empty");
+    std::array<IndexRange, 3> ranges{everyInt, everyInt, everyInt};
+    ranges[at] = IndexRange{5, 5};
+    expectEmptyOver<TypeParam>(ranges);
+  }
+  for (std::size_t at = 0; at < 4; ++at) {
+    SCOPED_TRACE(testing::Message() << "rank 4, dimension " << at << " reversed");
+    std::array<IndexRange, 4> ranges{everyInt, everyInt, IndexRange{0, 3}, everyInt};
+    ranges[at] = IndexRange{INT_MAX, INT_MIN};
+    expectEmptyOver<TypeParam>(ranges);
+  }
+}
+
+TYPED_TEST(ElementCounts, ACountPastPtrdiffMaxIsRefusedWhateverItWrapsTo) {
+  const std::vector<std::string> refused(4, "length_error: BoundedArray element count is beyond PTRDIFF_MAX");
+  std::vector<int> four(4, 1);
+  struct Case {
+    std::string product;
+    std::function<std::vector<std::string>()> made;
+  };
+  const std::vector<Case> cases{
+      {"(2^32 - 1)^2, unwrapped", [&] { return madeOver<TypeParam>(std::array{everyInt, everyInt}, four); }},
+      {"(2^32 - 1)^3, unwrapped", [&] { return madeOver<TypeParam>(std::array{everyInt, everyInt, everyInt}, four); }},
+      {"2^31 * 2^31 * 4 = 2^64, wrapping to 0",
+       [&] { return madeOver<TypeParam>(std::array<IndexRange, 3>{{{INT_MIN, 0}, {INT_MIN, 0}, {0, 4}}}, four); }},
+      {"769546 * 494770 * 48448661 = 2^64 + 4, wrapping to 4",
+       [&] {
+         return madeOver<TypeParam>(std::array<IndexRange, 3>{{{0, 769546}, {-494770, 0}, {5, 48448666}}}, four);
+       }},
+      {"(2^16)^4 = 2^64, wrapping to 0",
+       [&] {
+         return madeOver<TypeParam>(std::array<IndexRange, 4>{{{0, 65536}, {0, 65536}, {0, 65536}, {0, 65536}}}, four);
+       }},
+      {"(2^16)^3 * (2^16 + 1), wrapping to 2^48",
+       [&] {
+         return madeOver<TypeParam>(std::array<IndexRange, 4>{{{0, 65536}, {0, 65537}, {0, 65536}, {0, 65536}}}, four);
+       }},
+      {"2^31 * 2^31 * 2 = PTRDIFF_MAX + 1",
+       [&] { return madeOver<TypeParam>(std::array<IndexRange, 3>{{{INT_MIN, 0}, {0, 2}, {INT_MIN, 0}}}, four); }},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.made(), refused) << c.product;
+  }
+  // 454279 * 31252369 * 649657 = PTRDIFF_MAX itself is a count, of more
+  // elements than any storage or memory holds.
+  EXPECT_EQ(madeOver<TypeParam>(std::array<IndexRange, 3>{{{0, 454279}, {0, 31252369}, {-649657, 0}}}, four),
+            (std::vector<std::string>{"bad_alloc", "bad_alloc",
+                                      "invalid_argument: BoundedArray: the number of values is not the number of "
+                                      "elements",
+                                      "invalid_argument: BoundedArray view: the memory has fewer elements than its "
+                                      "ranges"}));
 }
 
 // An element whose copy throws when told to, and that counts the live ones.

@@ -149,6 +149,53 @@ TEST(Mdspan, AViewIsAStridedMdspan) {
   EXPECT_EQ((&block[1, 1]), &a(1, 0));
 }
 
+// The std::mdspan of a view that is not square has the view's extents, in
+// order, and m[i - lower(0), j - lower(1)] is the view's element (i, j).
+template <class View>
+void expectTheSameElements(const View& view) {
+  const auto m = view.to_mdspan();
+  static_assert(std::same_as<typename decltype(m)::layout_type, std::layout_stride>);
+  ASSERT_EQ(m.rank(), View::rank());
+  for (std::size_t d = 0; d < View::rank(); ++d) {
+    EXPECT_EQ(m.extent(d), view.extent(d)) << "dimension " << d;
+    EXPECT_EQ(m.stride(d), static_cast<std::size_t>(view.stride(d))) << "dimension " << d;
+  }
+  EXPECT_EQ(m.data_handle(), view.data());
+  const auto at = [&view](std::size_t d, int i) { return static_cast<std::size_t>(i - view.lower(d)); };
+  if constexpr (View::rank() == 1) {
+    for (const int i : view.indexes(0)) {
+      EXPECT_EQ(&m[at(0, i)], &view(i)) << i;
+    }
+  } else {
+    for (const int i : view.indexes(0)) {
+      for (const int j : view.indexes(1)) {
+        EXPECT_EQ((&m[at(0, i), at(1, j)]), &view(i, j)) << i << ", " << j;
+      }
+    }
+  }
+}
+
+TEST(Mdspan, AStridedViewThatIsNotSquareKeepsItsExtentsAndElements) {
+  BoundedMdArray<2> rows({-1, 4}, {-2, 1});                  // 5 x 3
+  BoundedMdArray<2, ColumnMajor> columns({-1, 4}, {-2, 2});  // 5 x 4
+  BoundedMdArray<3> cube({0, 2}, {-3, 1}, {5, 8});           // 2 x 4 x 3
+  const auto column = rows.slice<1>(0);
+  static_assert(std::same_as<decltype(column)::layout_type, Strided>);
+  EXPECT_EQ(column.to_mdspan().extent(0), 5U);
+  EXPECT_EQ(column.to_mdspan().stride(0), 3U);
+  EXPECT_EQ(&column.to_mdspan()[4], &rows(3, 0));
+  expectTheSameElements(column);
+  const auto block = columns.block({0, 3}, {-1, 1});  // 3 x 2
+  EXPECT_EQ(block.to_mdspan().extent(0), 3U);
+  EXPECT_EQ(block.to_mdspan().extent(1), 2U);
+  EXPECT_EQ((&block.to_mdspan()[2, 1]), &columns(2, 0));
+  expectTheSameElements(block);
+  expectTheSameElements(BoundedMdSpan<2, Strided>(block));
+  expectTheSameElements(rows.block({1, 4}, {-2, 0}));  // 3 x 2, row-major
+  expectTheSameElements(cube.slice<2>(6));             // 2 x 4, strides 12 and 3
+  expectTheSameElements(std::as_const(cube).slice<0>(1).block({-2, 1}, {6, 8}));
+}
+
 TEST(Mdspan, AnMdspanIsViewedWithLowerBoundsOfItsOwn) {
   std::vector<int> memory{1, 2, 3, 4, 5, 6};
   const std::mdspan rows(memory.data(), 2, 3);

@@ -10,6 +10,7 @@
 #include <climits>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <iterator>
 #include <limits>
@@ -220,6 +221,48 @@ TEST(Blocks, ARangeOutsideItsDimensionIsReportedWithTheDimension) {
   }
 }
 
+// The views of an array with an empty range keep its null data(), wherever
+// they start: slices at indexes above the lower bound of a dimension that is
+// not empty, blocks, shifted views, in both storage orders and as Strided.
+template <class Layout>
+class OfAnEmptyArray : public testing::Test {};
+TYPED_TEST_SUITE(OfAnEmptyArray, Layouts);
+
+TYPED_TEST(OfAnEmptyArray, ViewsKeepANullData) {
+  const BasicBoundedMdArray<int, 2, TypeParam> noColumns({-5, 5}, {3, 3});
+  BasicBoundedMdArray<int, 2, TypeParam> noRows({7, 7}, {-4, 6});
+  const BasicBoundedMdArray<int, 3, TypeParam> noPlanes({-3, 4}, {2, 2}, {10, 20});
+  const ConstView<2, Strided> strided = noColumns;
+  const BasicBoundedMdSpan<int, 2, TypeParam> noMemory(std::span<int>(), {-5, 5}, {0, 0});
+  ASSERT_EQ(noColumns.data(), nullptr);
+  ASSERT_EQ(noRows.data(), nullptr);
+  ASSERT_EQ(noPlanes.data(), nullptr);
+  struct Case {
+    std::string view;
+    const int* data = nullptr;
+    std::size_t size = 0;
+  };
+  const auto of = [](std::string name, const auto& view) { return Case{std::move(name), view.data(), view.size()}; };
+  const std::vector<Case> cases{
+      of("slice<0>(4), rank 2", noColumns.template slice<0>(4)),
+      of("slice<1>(5), rank 2, mutable", noRows.template slice<1>(5)),
+      of("slice<0>(3), rank 3", noPlanes.template slice<0>(3)),
+      of("slice<2>(19), rank 3", noPlanes.template slice<2>(19)),
+      of("slice<0>(3) of slice<2>(19)", noPlanes.template slice<2>(19).template slice<0>(3)),
+      of("slice<0>(4) of a Strided view", strided.template slice<0>(4)),
+      of("slice<0>(4) of a view of no memory", noMemory.template slice<0>(4)),
+      of("block [2, 5) x [3, 3)", noColumns.block({2, 5}, {3, 3})),
+      of("block [1, 4) x a reversed range", noColumns.block({1, 4}, {100, 50})),
+      of("block [0, 3) x [2, 2) x [15, 20)", noPlanes.block({0, 3}, {2, 2}, {15, 20})),
+      of("shifted by (5, 0)", noColumns.shifted(noColumns.block({-5, 0}, {3, 3}), 5, 0)),
+      of("shifted by (2, 0, 4)", noPlanes.shifted(noPlanes.block({-3, 1}, {2, 2}, {10, 15}), 2, 0, 4)),
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.data, nullptr) << c.view;
+    EXPECT_EQ(c.size, 0U) << c.view;
+  }
+}
+
 TEST(Slices, ARowIsContiguousAndAColumnStrided) {
   auto a = grid();
   const BoundedMdSpan<1> row = a.slice<0>(1);
@@ -348,6 +391,43 @@ TEST(Shifted, AShiftOutOfTheRangeIsReportedAsABadSection) {
   for (const Call& call : calls) {
     EXPECT_EXIT(call.call(), testing::ExitedWithCode(1), reportFrom(call.line, "BoundedArray " + call.text));
   }
+}
+
+// `like` may be any array or view of the same rank: an array serves as well
+// as a view of it.
+template <class A, class Like>
+concept ShiftsOver = requires(A& a, const Like& like) { a.shifted(like, 0, 0); };
+
+TEST(Shifted, AnArrayServesAsLike) {
+  EXPECT_TRUE((ShiftsOver<BoundedMdArray<2>, BoundedMdSpan<2>>));
+  EXPECT_TRUE((ShiftsOver<BoundedMdArray<2>, BoundedMdArray<2>>)) << "an array as like";
+  EXPECT_TRUE((ShiftsOver<BoundedMdSpan<2>, BoundedMdArray<2, ColumnMajor>>)) << "an array as like";
+}
+
+// An offset that is not an int moves a range onto ints when the range lies
+// far enough the other way: [INT_MIN, INT_MIN + 3) moved by 2^31 is
+// [0, 3), and [INT_MAX - 3, INT_MAX) moved by -2^31 - 1 is [-5, -2), both
+// inside the array's [-5, 5), and the views are made.
+TEST(Shifted, AnOffsetBeyondIntThatMovesTheRangeInsideMakesTheView) {
+  BoundedMdArray<2> a({-5, 5}, {0, 2});
+  std::vector<int> memory(6);
+  const ConstView<2> low(memory, {INT_MIN, INT_MIN + 3}, {0, 2});
+  const ConstView<2> high(memory, {INT_MAX - 3, INT_MAX}, {0, 2});
+  EXPECT_EXIT(
+      {
+        const auto fromLow = a.shifted(low, std::int64_t{1} << 31, 0);
+        const auto fromLowUnsigned = a.shifted(low, 2147483648U, 0);
+        const auto fromHigh = a.shifted(high, -(std::int64_t{1} << 31) - 1, 0);
+        bool same = fromLow.range(0) == low.range(0) && fromHigh.range(0) == high.range(0);
+        for (const int j : a.indexes(1)) {
+          for (int k = 0; k < 3; ++k) {
+            same = same && &fromLow(INT_MIN + k, j) == &a(k, j) && &fromLowUnsigned(INT_MIN + k, j) == &a(k, j) &&
+                   &fromHigh(INT_MAX - 3 + k, j) == &a(k - 5, j);
+          }
+        }
+        std::_Exit(same ? 0 : 2);
+      },
+      testing::ExitedWithCode(0), "^$");
 }
 
 TEST(Reindexed, TheSameElementsFromOtherLowerBounds) {

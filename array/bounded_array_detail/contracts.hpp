@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ios>
+#include <optional>
 #include <source_location>
 #include <span>
 #include <stdexcept>
@@ -581,11 +582,18 @@ struct Section {
   if (part.empty()) {
     return 0;
   }
-  // Exact in 64 bits whenever the offset is an int; any other moves a
-  // non-empty range out of every int range.
-  const std::int64_t first = std::int64_t{part.lower()} + by.narrow();
-  const std::int64_t last = std::int64_t{part.upper()} + by.narrow();
-  if (!by.fitsInInt() || first < whole.lower() || last > whole.upper()) [[unlikely]] {
+  // An offset that is not an int may still move a range of ints onto
+  // ints ([INT_MIN, INT_MIN + 3) by 2^31 is [0, 3)), but one of 2^33 or
+  // more in magnitude moves it past every int. Below that, exact in 64 bits.
+  constexpr std::int64_t farthest = std::int64_t{1} << 33;
+  std::int64_t shift = by.narrow();
+  if (!by.fitsInInt()) [[unlikely]] {
+    const std::optional<std::int64_t> wide = by.wide().signedValue();
+    shift = wide && *wide > -farthest && *wide < farthest ? *wide : farthest;
+  }
+  const std::int64_t first = std::int64_t{part.lower()} + shift;
+  const std::int64_t last = std::int64_t{part.upper()} + shift;
+  if (first < whole.lower() || last > whole.upper()) [[unlikely]] {
     shiftOutOfRange(part, valueOf(by), whole, axis, rank, where);
   }
   return first - whole.lower();
