@@ -21,6 +21,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <utility>
 
 #include "index.hpp"
@@ -254,12 +255,32 @@ template <class Index>
   raiseOrReport<OnViolation::raise>(Violation{exactValue(index), lower, upper, where});
 }
 
-// A bad index, in dimension `axis`, of an access to an element of an array
-// of rank `Rank` (2 or more): reports every index and every range.
-template <OnViolation onViolation, std::size_t Rank>
-[[noreturn]] [[gnu::cold]] [[gnu::noinline]] void elementOutOfRange(
-    std::size_t axis, std::array<IndexValue, Rank> indexes, std::array<IndexRange, Rank> ranges,
-    std::source_location where) noexcept(onViolation == OnViolation::exit) {
+// A bad index of an access to an element of an array of rank `Rank` (2 or
+// more): reports every index, every range and the first dimension out. Its facts
+// come as scalar words, every index's sign as a bit of `negatives` and its
+// magnitude, then every range's two bounds in one word: an aggregate passed
+// in memory would need a temporary whose lifetime the caller's loop starts
+// on every pass, which keeps clang at -O2 from moving the check out of it.
+template <OnViolation onViolation, std::size_t Rank, class... Word>
+[[noreturn]] [[gnu::cold]] [[gnu::noinline]] void elementOutOfRange(std::source_location where, std::uint32_t negatives,
+                                                                    Word... words) noexcept(onViolation ==
+                                                                                            OnViolation::exit) {
+  static_assert(sizeof...(Word) == 2 * Rank);
+  const std::array<std::uint64_t, 2 * Rank> word{words...};
+  std::array<IndexValue, Rank> indexes{};
+  std::array<IndexRange, Rank> ranges{};
+  for (std::size_t d = 0; d < Rank; ++d) {
+    indexes[d] = IndexValue{((negatives >> d) & 1U) != 0, word[d]};
+    const std::uint64_t bounds = word[Rank + d];
+    ranges[d] = IndexRange(static_cast<int>(static_cast<std::uint32_t>(bounds)),
+                           static_cast<int>(static_cast<std::uint32_t>(bounds >> 32U)));
+  }
+  // The first dimension out, whatever order the checks were made in.
+  std::size_t axis = 0;
+  while (axis + 1 < Rank && IndexValue::of(ranges[axis].lower()) <= indexes[axis] &&
+         indexes[axis] < IndexValue::of(ranges[axis].upper())) {
+    ++axis;
+  }
   Violation violation{indexes[axis], ranges[axis].lower(), ranges[axis].upper(), where};
   violation.rank = Rank;
   violation.axis = axis;
@@ -458,12 +479,27 @@ template <OnViolation onViolation, class Form = CheckFormFor<1>>
   return index.fitsInInt() ? IndexValue::of(index.narrow()) : index.wide();
 }
 
+// The signs of `index...` as bits, the first index's lowest.
+template <class... Index>
+[[nodiscard]] BOUNDED_ARRAY_ALWAYS_INLINE constexpr std::uint32_t negativesOf(const Index&... index) noexcept {
+  std::uint32_t bits = 0;
+  std::uint32_t bit = 1;
+  ((bits |= valueOf(index).negative ? bit : 0U, bit <<= 1U), ...);
+  return bits;
+}
+// The two bounds of `range` in one word, the lower one in the low half.
+[[nodiscard]] BOUNDED_ARRAY_ALWAYS_INLINE constexpr std::uint64_t boundsWord(const IndexRange& range) noexcept {
+  return static_cast<std::uint64_t>(static_cast<std::uint32_t>(range.lower())) |
+         (static_cast<std::uint64_t>(static_cast<std::uint32_t>(range.upper())) << 32U);
+}
+
 // Checks each index of an access to an element of an array of rank 2 or
 // more against its dimension's range, in order; the first one out is
 // reported, with every index and range, as `onViolation` says.
-template <OnViolation onViolation, std::size_t Rank, std::size_t... D>
+template <OnViolation onViolation, std::size_t Rank, std::size_t... D, std::size_t... Order>
 BOUNDED_ARRAY_ALWAYS_INLINE constexpr void checkIndexes(const std::array<IndexRange, Rank>& ranges,
                                                         std::index_sequence<D...> /*dimensions*/,
+                                                        std::index_sequence<Order...> /*order*/,
                                                         std::source_location where,
                                                         const IndexFor<D>&... index) noexcept(onViolation ==
                                                                                               OnViolation::exit) {
@@ -485,10 +521,12 @@ BOUNDED_ARRAY_ALWAYS_INLINE constexpr void checkIndexes(const std::array<IndexRa
     const int last = ranges[d].upper();
 #endif
     if (!one.fitsInInt() || CheckFormFor<Rank>::outside(one.narrow(), first, last)) [[unlikely]] {
-      elementOutOfRange<onViolation, Rank>(d, std::array<IndexValue, Rank>{valueOf(index)...}, ranges, where);
+      elementOutOfRange<onViolation, Rank>(where, negativesOf(index...), valueOf(index).magnitude...,
+                                           boundsWord(ranges[D])...);
     }
   };
-  (check(D, index), ...);
+  const auto indexes = std::forward_as_tuple(index...);
+  (check(Order, std::get<Order>(indexes)), ...);
 }
 
 // Returns `index`, which fixes dimension `axis` of an array of rank `rank`,

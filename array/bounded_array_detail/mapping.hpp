@@ -144,8 +144,21 @@ struct Mapping {
       return static_cast<std::ptrdiff_t>(checkedOffset<onViolation>(index..., first, last, placeOf(caller, index...))) *
              stride(0);
     } else {
-      checkIndexes<onViolation, Rank>(ranges, dimensions, placeOf(caller, index...), index...);
+      checkIndexes<onViolation, Rank>(ranges, dimensions, checkOrder(dimensions), placeOf(caller, index...), index...);
       return (((std::ptrdiff_t{index.narrow()} - ranges[D].lower()) * stride(D)) + ...);
+    }
+  }
+
+  // The order an access checks its indexes in: the dimension that varies
+  // fastest last, so that in a nest of loops in memory order the checks of
+  // the outer loops' indexes come first in the inner loop, where clang at
+  // -O2 moves them out of it. Which one is reported does not depend on it.
+  template <std::size_t... D>
+  [[nodiscard]] static constexpr auto checkOrder(std::index_sequence<D...> /*dimensions*/) noexcept {
+    if constexpr (unit == 0) {
+      return std::index_sequence<(Rank - 1 - D)...>{};
+    } else {
+      return std::index_sequence<D...>{};
     }
   }
 
