@@ -45,9 +45,11 @@ std::string here(int line) { return std::string(__FILE__) + ":" + std::to_string
 // `like`.
 std::array<int, 32> likeMemory{};
 BasicBoundedMdSpan<const int, 2> like(IndexRange rows, IndexRange columns) {
+  // NOLINTNEXTLINE(modernize-return-braced-init-list): the constructor is explicit
   return BasicBoundedMdSpan<const int, 2>(std::span<const int>(likeMemory), rows, columns);
 }
 BasicBoundedMdSpan<const int, 3> like(IndexRange r0, IndexRange r1, IndexRange r2) {
+  // NOLINTNEXTLINE(modernize-return-braced-init-list): the constructor is explicit
   return BasicBoundedMdSpan<const int, 3>(std::span<const int>(likeMemory), r0, r1, r2);
 }
 
