@@ -343,24 +343,25 @@ def build_printer():
 # Xmethods.
 
 
-def _unsigned_like_pointer():
-    """The target's std::size_t."""
+def _pointer_sized(names):
+    """The first of the integer types `names` as wide as the target's
+    pointers (std::size_t or std::ptrdiff_t); the first one otherwise."""
     size = gdb.lookup_type("void").pointer().sizeof
-    for name in ("unsigned long", "unsigned long long", "unsigned int"):
+    for name in names:
         type_ = gdb.lookup_type(name)
         if type_.sizeof == size:
             return type_
-    return gdb.lookup_type("unsigned long")
+    return gdb.lookup_type(names[0])
+
+
+def _unsigned_like_pointer():
+    """The target's std::size_t."""
+    return _pointer_sized(("unsigned long", "unsigned long long", "unsigned int"))
 
 
 def _signed_like_pointer():
     """The target's std::ptrdiff_t."""
-    size = gdb.lookup_type("void").pointer().sizeof
-    for name in ("long", "long long", "int"):
-        type_ = gdb.lookup_type(name)
-        if type_.sizeof == size:
-            return type_
-    return gdb.lookup_type("long")
+    return _pointer_sized(("long", "long long", "int"))
 
 
 class _Worker(gdb.xmethod.XMethodWorker):
