@@ -52,7 +52,7 @@ struct Path {
 void measure(benchmark::State& state, Size size, Path path, int threads) {
   Grid u = startGrid(size.rows, size.columns);
   Grid next = u;
-  for (auto _ : state) {
+  while (state.KeepRunning()) {
     path.step(u, next, size.rows, size.columns, threads);
     swap(u, next);
     benchmark::ClobberMemory();

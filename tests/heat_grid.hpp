@@ -32,7 +32,7 @@ inline auto cells(const Grid& u) { return u.block({u.lower(0) + 1, u.upper(0) - 
 // The new value of cell (i, j): one expression, so that every loop that
 // calls it computes the same bits.
 inline double updated(const Grid& u, int i, int j, double r) {
-  return u(i, j) + r * (u(i - 1, j) + u(i + 1, j) + u(i, j - 1) + u(i, j + 1) - 4.0 * u(i, j));
+  return u(i, j) + (r * (u(i - 1, j) + u(i + 1, j) + u(i, j - 1) + u(i, j + 1) - (4.0 * u(i, j))));
 }
 
 // One step of u's cells into next's, in order.

@@ -24,9 +24,9 @@ using bounded_array::BoundedArray;
 TEST(ParallelAlgorithms, ForEachOverTheIndexesVisitsEachOnce) {
   BoundedArray a(-2000, 5000);
   const auto indexes = a.indexes();
-  std::for_each(std::execution::par, indexes.begin(), indexes.end(), [&a](int i) { a[i] += 3 * i - 1; });
+  std::for_each(std::execution::par, indexes.begin(), indexes.end(), [&a](int i) { a[i] += (3 * i) - 1; });
   for (const int i : a.indexes()) {
-    ASSERT_EQ(a[i], 3 * i - 1) << "index " << i;
+    ASSERT_EQ(a[i], (3 * i) - 1) << "index " << i;
   }
   const auto none = bounded_array::IndexView(9, 4);
   std::for_each(std::execution::par, none.begin(), none.end(), [](int i) { ADD_FAILURE() << "visited " << i; });

@@ -41,11 +41,11 @@ TEST(OpenMpLoops, ParallelForOverTheIndexesOfARankOneArrayVisitsEachOnce) {
 #pragma omp parallel for num_threads(threads) schedule(static, 7)
   for (const int i : a.indexes()) {
     team.record();
-    a[i] += 2 * i + 1;
+    a[i] += (2 * i) + 1;
   }
   EXPECT_EQ(team.largest(), threads);
   for (const int i : a.indexes()) {
-    ASSERT_EQ(a[i], 2 * i + 1) << "index " << i;
+    ASSERT_EQ(a[i], (2 * i) + 1) << "index " << i;
   }
 }
 
@@ -60,7 +60,7 @@ TEST(OpenMpLoops, CollapseOfTwoIndexLoopsVisitsEachCellOnce) {
     for (const int i : g.indexes(0)) {
       for (const int j : g.indexes(1)) {
         team.record();
-        g(i, j) += i * 1000 + j;
+        g(i, j) += (i * 1000) + j;
       }
     }
     if (g.size() >= threads) {
@@ -68,7 +68,7 @@ TEST(OpenMpLoops, CollapseOfTwoIndexLoopsVisitsEachCellOnce) {
     }
     for (const int i : g.indexes(0)) {
       for (const int j : g.indexes(1)) {
-        ASSERT_EQ(g(i, j), i * 1000 + j) << "cell (" << i << ", " << j << ")";
+        ASSERT_EQ(g(i, j), (i * 1000) + j) << "cell (" << i << ", " << j << ")";
       }
     }
   }
