@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <utility>
 
 namespace {
 
@@ -19,8 +20,8 @@ using bounded_array::BoundedArray;
 
 constexpr int threads = 4;
 
-// The largest team that ran `body`; a test whose team had one thread
-// would show nothing about parallel loops.
+// The largest OpenMP team among the threads that record themselves: a
+// loop run by a team of one would show nothing about parallel loops.
 class TeamSize {
  public:
   void record() noexcept {
