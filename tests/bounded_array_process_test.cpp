@@ -122,6 +122,23 @@ TEST(ViolationRace, ManyThreadsGiveOneLineAndOneExit) {
   }
 }
 
+// The same in an OpenMP parallel for whose eight iterations all reach a bad
+// index: one line and one exit, whichever thread reports.
+TEST(ViolationInParallelLoop, OpenMpThreadsGiveOneLineAndOneExit) {
+  for (int run = 0; run < 100; ++run) {
+    const OutputFile out;
+    const OutputFile err;
+    const Outcome outcome = runChild({"openmp", "8"}, out.descriptor(), err.descriptor());
+    if (outcome.status == 77) {
+      GTEST_SKIP() << "the child was built without OpenMP";
+    }
+    ASSERT_EQ(outcome.status, 1) << "run " << run << ", signal " << outcome.signal << ", stderr:\n" << err.text();
+    const std::string errors = err.text();
+    ASSERT_TRUE(isOneReportLine(errors, 10, 17)) << "run " << run << ", stderr:\n" << errors;
+    ASSERT_EQ(out.text(), "") << "run " << run;
+  }
+}
+
 // Whatever the program wrote to standard output before the bad index comes
 // before the report, in one file that takes both.
 TEST(FailureOutput, PendingStandardOutputComesFirst) {

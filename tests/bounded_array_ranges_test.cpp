@@ -30,7 +30,12 @@ static_assert(std::ranges::sized_range<BoundedArray>);
 static_assert(std::ranges::common_range<BoundedArray>);
 using Indexes = decltype(BoundedArray().indexes());
 static_assert(std::ranges::view<Indexes> && std::ranges::random_access_range<Indexes>);
-static_assert(std::ranges::sized_range<Indexes>);
+static_assert(std::ranges::sized_range<Indexes> && std::ranges::common_range<Indexes>,
+              "a common range, for the algorithms that take two iterators of one type");
+static_assert(std::same_as<decltype(BasicBoundedArray<double, 3>().indexes(2)), Indexes>,
+              "indexes(d) gives the same view at every rank");
+static_assert(std::same_as<std::iterator_traits<Indexes::Iterator>::iterator_category, std::random_access_iterator_tag>,
+              "the parallel algorithms split only ranges they know to be random access");
 static_assert(std::same_as<std::ranges::range_value_t<Indexes>, int>);
 static_assert(std::ranges::borrowed_range<Indexes>, "an index view refers to no array");
 static_assert(std::same_as<decltype(std::ranges::find(BoundedArray(3).indexes(), 1)), Indexes::Iterator>,
@@ -206,12 +211,24 @@ TEST(Ranges, IndexViewsCountTheirIndexesAndAReversedOneIsEmpty) {
     EXPECT_EQ(std::ranges::distance(indexes), c.size) << c.first << ", " << c.last;
     EXPECT_EQ(indexes.begin() - indexes.end(), -c.size) << c.first << ", " << c.last;
     EXPECT_EQ(std::ranges::empty(indexes), c.size == 0) << c.first << ", " << c.last;
+    EXPECT_EQ(indexes.begin() == indexes.end(), c.size == 0) << c.first << ", " << c.last;
+    EXPECT_EQ(indexes.begin() + static_cast<std::ptrdiff_t>(c.size), indexes.end()) << c.first << ", " << c.last;
     if (c.size > 0 && c.size < 100) {
       std::vector<int> seen;
       std::ranges::copy(indexes, std::back_inserter(seen));
       ASSERT_EQ(static_cast<std::int64_t>(seen.size()), c.size);
       EXPECT_EQ(seen.front(), c.first);
       EXPECT_EQ(seen.back(), c.last - 1);
+      EXPECT_EQ(*(indexes.end() - 1), c.last - 1) << "the end steps back to the last index";
+      std::vector<int> backwards(seen.rbegin(), seen.rend());
+      EXPECT_TRUE(std::ranges::equal(indexes | std::views::reverse, backwards));
+      for (std::size_t k = 0; k < seen.size(); ++k) {
+        const auto at = static_cast<std::ptrdiff_t>(k);
+        EXPECT_EQ(indexes.begin()[at], seen[k]);
+        EXPECT_EQ(indexes[at], seen[k]);
+        EXPECT_LT(indexes.begin() + at, indexes.end());
+        EXPECT_EQ(indexes.end() - (indexes.begin() + at), c.size - at);
+      }
     }
   }
   const auto found = std::ranges::find(BoundedArray(-2, 6).indexes(), 3);

@@ -1,6 +1,8 @@
 // A program that hits a bad index in the way its first argument names, for
 // the tests that watch the whole process from outside:
 //   race N       N threads reach a bad index at the same moment
+//   openmp N     the same, in the N iterations of an OpenMP parallel for
+//                (where built with OpenMP; otherwise it ends with status 77)
 //   stdio        pending printf output, then a bad index
 //   cout         pending std::cout output, then a bad index
 //   cout-unsynced  the same after std::ios::sync_with_stdio(false)
@@ -10,6 +12,7 @@
 //   library-handler  a handler installed here, a bad index in a shared library
 #include <bounded_array>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -48,6 +51,27 @@ void handlerOfTheProgram(const bounded_array::Violation& violation) {
   }
 }
 
+// Each thread of the team takes one iteration, and all of them reach the
+// bad index together (or after a second, in a smaller team).
+[[noreturn]] void openMpLoop(int threads) {
+#ifdef _OPENMP
+  const BoundedArray array(0, 3);
+  std::atomic<int> arrived{0};
+#pragma omp parallel for num_threads(threads) schedule(static, 1)
+  for (const int t : bounded_array::IndexView(0, threads)) {
+    ++arrived;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    while (arrived.load() < threads && std::chrono::steady_clock::now() < deadline) {
+    }
+    badIndex(array, 10 + t);
+  }
+  std::abort();  // never reached
+#else
+  (void)threads;
+  std::_Exit(77);
+#endif
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -55,6 +79,9 @@ int main(int argc, char** argv) {
   const BoundedArray array(0, 3);
   if (mode == "race") {
     race(argc > 2 ? std::atoi(argv[2]) : 16);
+  }
+  if (mode == "openmp") {
+    openMpLoop(argc > 2 ? std::atoi(argv[2]) : 8);
   }
   if (mode == "library-handler") {
     bounded_array::setViolationHandler(handlerOfTheProgram);

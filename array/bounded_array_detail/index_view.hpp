@@ -2,49 +2,92 @@
 #ifndef BOUNDED_ARRAY_DETAIL_INDEX_VIEW_HPP_
 #define BOUNDED_ARRAY_DETAIL_INDEX_VIEW_HPP_
 
+#include <compare>
+#include <cstddef>
 #include <iterator>
 #include <ranges>
 
 namespace bounded_array {
 
 // The indexes [first, last) in ascending order; empty when last <= first.
-// Its end is a sentinel that compares as index >= last rather than
-// index == last: only then can a compiler see in
-// `for (int i : a.indexes()) a[i]` that every index is below last, and drop
-// the check. That comparison also makes a reversed range empty with no
-// clamp that the compiler would have to see through. It refers to no array,
-// so its iterators never dangle.
+// A common, sized, random-access view whose elements are values, as
+// std::views::iota's; it refers to no array, so its iterators never dangle.
 class IndexView : public std::ranges::view_interface<IndexView> {
  public:
-  using Iterator = std::ranges::iterator_t<std::ranges::iota_view<int, int>>;
-
-  class Sentinel {
+  // An index and the range's last. Its position is min(index, last): every
+  // iterator at or past last is the end, so that `it != end()` is
+  // `index < last`, from which a compiler sees in
+  // `for (int i : a.indexes()) a[i]` that every index is below last, and
+  // drops the check; `index != last` would not show it. The same rule makes
+  // a reversed range empty with no clamp for the compiler to see through:
+  // its begin, the one iterator past last, is its end.
+  class Iterator {
    public:
-    constexpr Sentinel() noexcept = default;
-    constexpr explicit Sentinel(int last) noexcept : last_(last) {}
-    [[nodiscard]] friend constexpr bool operator==(const Iterator& index, Sentinel end) noexcept {
-      return *index >= end.last_;
+    using iterator_concept = std::random_access_iterator_tag;
+    // Random access for the algorithms that go by the older categories too,
+    // as the parallel algorithms do to split a range: every operation they
+    // use is here, though `*it` is a value, not a reference.
+    using iterator_category = std::random_access_iterator_tag;
+    using value_type = int;
+    using difference_type = std::ptrdiff_t;
+    using pointer = void;
+    using reference = int;
+
+    constexpr Iterator() noexcept = default;
+    constexpr Iterator(int index, int last) noexcept : index_(index), last_(last) {}
+
+    // Valid before the end, as for any iterator: the index then fits an int.
+    [[nodiscard]] constexpr int operator*() const noexcept { return index_; }
+    [[nodiscard]] constexpr int operator[](difference_type n) const noexcept { return *(*this + n); }
+
+    constexpr Iterator& operator++() noexcept {
+      ++index_;
+      return *this;
     }
-    // The number of indexes from `index` to the end: never negative.
-    [[nodiscard]] friend constexpr std::iter_difference_t<Iterator> operator-(Sentinel end,
-                                                                              const Iterator& index) noexcept {
-      return index == end ? 0 : static_cast<std::iter_difference_t<Iterator>>(end.last_) - *index;
+    constexpr Iterator operator++(int) noexcept {
+      const Iterator old = *this;
+      ++index_;
+      return old;
     }
-    [[nodiscard]] friend constexpr std::iter_difference_t<Iterator> operator-(const Iterator& index,
-                                                                              Sentinel end) noexcept {
-      return -(end - index);
+    constexpr Iterator& operator--() noexcept {
+      --index_;
+      return *this;
+    }
+    constexpr Iterator operator--(int) noexcept {
+      const Iterator old = *this;
+      --*this;
+      return old;
+    }
+    constexpr Iterator& operator+=(difference_type n) noexcept {
+      index_ = static_cast<int>(index_ + n);
+      return *this;
+    }
+    constexpr Iterator& operator-=(difference_type n) noexcept { return *this += -n; }
+    [[nodiscard]] friend constexpr Iterator operator+(Iterator at, difference_type n) noexcept { return at += n; }
+    [[nodiscard]] friend constexpr Iterator operator+(difference_type n, Iterator at) noexcept { return at += n; }
+    [[nodiscard]] friend constexpr Iterator operator-(Iterator at, difference_type n) noexcept { return at -= n; }
+    [[nodiscard]] friend constexpr difference_type operator-(Iterator a, Iterator b) noexcept {
+      return static_cast<difference_type>(a.position()) - b.position();
+    }
+
+    [[nodiscard]] friend constexpr bool operator==(Iterator a, Iterator b) noexcept {
+      return a.position() == b.position();
+    }
+    [[nodiscard]] friend constexpr std::strong_ordering operator<=>(Iterator a, Iterator b) noexcept {
+      return a.position() <=> b.position();
     }
 
    private:
+    [[nodiscard]] constexpr int position() const noexcept { return index_ < last_ ? index_ : last_; }
+
+    int index_ = 0;
     int last_ = 0;
   };
 
   constexpr IndexView() noexcept = default;
   constexpr IndexView(int first, int last) noexcept : first_(first), last_(last) {}
-  [[nodiscard]] constexpr Iterator begin() const noexcept {
-    return std::ranges::iota_view<int, int>(first_, first_).begin();
-  }
-  [[nodiscard]] constexpr Sentinel end() const noexcept { return Sentinel(last_); }
+  [[nodiscard]] constexpr Iterator begin() const noexcept { return {first_, last_}; }
+  [[nodiscard]] constexpr Iterator end() const noexcept { return {last_, last_}; }
 
  private:
   int first_ = 0;
