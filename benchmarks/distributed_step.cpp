@@ -17,7 +17,7 @@ namespace {
 
 // The time of `run` on the slowest process.
 template <class Run>
-double timed(Run&& run) {
+double timed(Run run) {
   MPI_Barrier(MPI_COMM_WORLD);
   const double start = MPI_Wtime();
   run();

@@ -13,12 +13,15 @@
 
 namespace {
 
+// An int as an offset; -1 becomes the value that wraps round to 0 when 1 is added.
+std::size_t wide(int value) { return static_cast<std::size_t>(value); }
+
 // The first cell and the count of `cells` cells that coordinate `at` of
 // `count` blocks owns, the first blocks one larger.
 std::pair<int, int> blockOf(int cells, int count, int at) {
   const int base = cells / count;
   const int extra = cells % count;
-  return {at * base + (at < extra ? at : extra), base + (at < extra ? 1 : 0)};
+  return {(at * base) + (at < extra ? at : extra), base + (at < extra ? 1 : 0)};
 }
 
 class HandStep2 final : public DistributedStep {
@@ -40,7 +43,7 @@ class HandStep2 final : public DistributedStep {
     MPI_Cart_shift(comm_, 1, 1, &west_, &east_);
     MPI_Type_vector(nx_, 1, ny_ + 2, MPI_DOUBLE, &column_);
     MPI_Type_commit(&column_);
-    u_.resize(static_cast<std::size_t>((nx_ + 2) * (ny_ + 2)));
+    u_.resize((wide(nx_) + 2) * (wide(ny_) + 2));
     for (int i = -1; i <= nx_; ++i) {
       for (int j = -1; j <= ny_; ++j) {
         u_[at(i, j)] = startValue(i0_ + i, j0_ + j, 0);
@@ -94,12 +97,12 @@ class HandStep2 final : public DistributedStep {
   }
 
  private:
-  [[nodiscard]] std::size_t at(int i, int j) const { return static_cast<std::size_t>((i + 1) * (ny_ + 2) + j + 1); }
+  [[nodiscard]] std::size_t at(int i, int j) const { return ((wide(i) + 1) * (wide(ny_) + 2)) + wide(j) + 1; }
 
   void exchange() {
     double* u = u_.data();
     std::array<MPI_Request, 8> requests{};
-    MPI_Irecv(u + at(-1, 0), ny_, MPI_DOUBLE, north_, 0, comm_, &requests[0]);
+    MPI_Irecv(u + at(-1, 0), ny_, MPI_DOUBLE, north_, 0, comm_, requests.data());
     MPI_Irecv(u + at(nx_, 0), ny_, MPI_DOUBLE, south_, 1, comm_, &requests[1]);
     MPI_Irecv(u + at(0, -1), 1, column_, west_, 2, comm_, &requests[2]);
     MPI_Irecv(u + at(0, ny_), 1, column_, east_, 3, comm_, &requests[3]);
@@ -143,7 +146,7 @@ class HandStep3 final : public DistributedStep {
       MPI_Type_create_subarray(3, sizes.data(), subsizes.data(), starts.data(), MPI_ORDER_C, MPI_DOUBLE, &face_[d]);
       MPI_Type_commit(&face_[d]);
     }
-    u_.resize(static_cast<std::size_t>(sizes[0] * sizes[1] * sizes[2]));
+    u_.resize(wide(sizes[0]) * wide(sizes[1]) * wide(sizes[2]));
     for (int i = -1; i <= n_[0]; ++i) {
       for (int j = -1; j <= n_[1]; ++j) {
         for (int k = -1; k <= n_[2]; ++k) {
@@ -166,8 +169,8 @@ class HandStep3 final : public DistributedStep {
 
   void steps(int count) override {
     const double r = 0.1;
-    const auto plane = static_cast<std::size_t>((n_[1] + 2) * (n_[2] + 2));
-    const auto row = static_cast<std::size_t>(n_[2] + 2);
+    const std::size_t plane = (wide(n_[1]) + 2) * (wide(n_[2]) + 2);
+    const std::size_t row = wide(n_[2]) + 2;
     for (int s = 0; s < count; ++s) {
       exchange();
       const double* u = u_.data();
@@ -207,7 +210,7 @@ class HandStep3 final : public DistributedStep {
 
  private:
   [[nodiscard]] std::size_t at(int i, int j, int k) const {
-    return static_cast<std::size_t>(((i + 1) * (n_[1] + 2) + j + 1) * (n_[2] + 2) + k + 1);
+    return ((((wide(i) + 1) * (wide(n_[1]) + 2)) + wide(j) + 1) * (wide(n_[2]) + 2)) + wide(k) + 1;
   }
 
   // Messages to the upper neighbour along d are tagged (d, 0), to the lower (d, 1).

@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 clang_build=$1 fuzz_build=$2
-sources=$(git ls-files '*.cpp' '*.hpp' array/bounded_array)
+sources=$(git ls-files '*.cpp' '*.hpp' array/bounded_array mpi/bounded_array_mpi)
 
 echo "== clang-format"
 # shellcheck disable=SC2086 # a list of paths without spaces

@@ -82,6 +82,7 @@ inline void check(int code, std::string_view call,
 
 // The error handler of installAbortHandlers: "rank <r>: MPI error: <MPI's
 // description>". Its form is the one MPI_Comm_create_errhandler takes.
+// NOLINTNEXTLINE(readability-non-const-parameter): the form MPI takes
 inline void raiseMpiError(MPI_Comm* /*communicator*/, int* code, ...) { abortJob("MPI error: " + errorString(*code)); }
 
 }  // namespace detail

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -22,7 +23,7 @@ namespace bounded_array::mpi {
 // (every neighbour, 3^Rank - 1 of them), or only the faces (the 2 * Rank
 // neighbours along one dimension), enough for a stencil that reads along
 // the axes only.
-enum class Ghosts { all, faces };
+enum class Ghosts : std::uint8_t { all, faces };
 
 template <class T, std::size_t Rank, class Layout>
 class DistributedGrid;

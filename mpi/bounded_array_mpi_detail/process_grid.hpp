@@ -161,7 +161,7 @@ class ProcessGrid {
     const auto extent = static_cast<int>(global.size());
     const int base = extent / count;
     const int extra = extent % count;
-    const int lower = global.lower() + at * base + std::min(at, extra);
+    const int lower = global.lower() + (at * base) + std::min(at, extra);
     return {lower, lower + base + (at < extra ? 1 : 0)};
   }
 

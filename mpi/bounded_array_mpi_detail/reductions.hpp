@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <type_traits>
 
 #include "datatypes.hpp"
@@ -30,7 +31,7 @@ template <class T>
 
 // The largest magnitude, the sum of magnitudes, and the square root of the
 // sum of squares.
-enum class Norm { max, one, two };
+enum class Norm : std::uint8_t { max, one, two };
 
 // The norm of the cells of the global index space, each taken once from
 // the process that owns it; the same on every process. Collective. The max

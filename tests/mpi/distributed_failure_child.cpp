@@ -10,11 +10,12 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <string_view>
 
 namespace bm = bounded_array::mpi;
 
-int main(int argc, char* argv[]) {
+int main(int argc, char* argv[]) try {
   MPI_Init(&argc, &argv);
   bm::installAbortHandlers();
   if (argc != 3) {
@@ -52,4 +53,7 @@ int main(int argc, char* argv[]) {
   MPI_Comm_free(&returning);
   MPI_Finalize();
   return 0;
+} catch (const std::exception& error) {
+  std::fprintf(stderr, "%s\n", error.what());
+  return 2;
 }

@@ -29,7 +29,7 @@ using Cell = std::array<int, Rank>;
 
 // Calls visit(cell) for every cell of `box`, the last dimension fastest.
 template <std::size_t Rank, class Visit>
-void forEachCell(const Ranges<Rank>& box, Visit&& visit) {
+void forEachCell(const Ranges<Rank>& box, Visit visit) {
   for (const ba::IndexRange& range : box) {
     if (range.empty()) {
       return;
@@ -67,7 +67,7 @@ Ranges<Rank> widen(Ranges<Rank> ranges, int by) {
   return ranges;
 }
 
-enum class Shape { star, box };
+enum class Shape : std::uint8_t { star, box };
 
 // The offsets a stencil of `width` reads: along the axes only, or every
 // cell of the cube around the centre.
