@@ -38,7 +38,7 @@ class LibraryStep final : public DistributedStep {
   void steps(int count) override {
     for (int s = 0; s < count; ++s) {
       u_.exchange(bm::Ghosts::faces);
-      step(u_.local(), next_.local(), std::as_const(u_).owned());
+      step(u_.local(), next_.local(), processes_.owned());
       swap(u_, next_);
     }
   }
@@ -66,9 +66,10 @@ class LibraryStep final : public DistributedStep {
     return global;
   }
 
-  // The serial step over the cells of `inner`, a block of u.
-  template <class Block>
-  [[gnu::noinline]] static void step(const Grid& u, Grid& next, const Block& inner) {
+  // The serial step over the cells `cells` of u.
+  [[gnu::noinline]] static void step(const Grid& u, Grid& next,
+                                     const std::array<bounded_array::IndexRange, Rank>& cells) {
+    const auto inner = std::apply([&u](const auto&... range) { return u.block(range...); }, cells);
     if constexpr (Rank == 2) {
       const double r = 0.2;
       const auto north = u.shifted(inner, -1, 0);
