@@ -9,9 +9,11 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <climits>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -305,6 +307,33 @@ void checkTiling(const Ranges<Rank>& global) {
 TEST(Decomposition, BlocksTileTheGlobalSpace) {
   checkTiling<2>(global2);
   checkTiling<3>(global3);
+}
+
+// What no decomposition can hold is refused on every process alike,
+// before any communicator is made.
+TEST(Decomposition, RefusesWhatNoBlockCanHold) {
+  int size = 0;
+  MPI_Comm_size(MPI_COMM_WORLD, &size);
+  const int wide = 8 * size;
+  struct Refused {
+    const char* what;
+    Ranges<2> global;
+    int width;
+    std::array<int, 2> processes;
+    std::array<bool, 2> periodic;
+  };
+  const Refused refused[] = {
+      {"a negative ring", {{{0, wide}, {0, wide}}}, -1, {0, 0}, {false, false}},
+      {"counts that do not divide the size", {{{0, wide}, {0, wide}}}, 1, {size + 1, 0}, {false, false}},
+      {"more processes than indexes", {{{0, wide}, {0, size - 1}}}, 1, {1, size}, {false, false}},
+      {"a block narrower than the ring", {{{0, 3}, {0, wide}}}, 4, {1, size}, {true, false}},
+      {"a ring beyond int", {{{INT_MIN, INT_MIN + 4}, {0, wide}}}, 1, {1, size}, {false, false}},
+  };
+  for (const Refused& r : refused) {
+    EXPECT_THROW((bm::ProcessGrid<2>(MPI_COMM_WORLD, r.global, r.width, r.processes, r.periodic)),
+                 std::invalid_argument)
+        << r.what;
+  }
 }
 
 }  // namespace
