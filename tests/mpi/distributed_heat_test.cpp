@@ -316,11 +316,11 @@ TEST(Decomposition, RefusesWhatNoBlockCanHold) {
   MPI_Comm_size(MPI_COMM_WORLD, &size);
   const int wide = 8 * size;
   struct Refused {
-    const char* what;
-    Ranges<2> global;
-    int width;
-    std::array<int, 2> processes;
-    std::array<bool, 2> periodic;
+    const char* what = "";
+    Ranges<2> global{};
+    int width = 0;
+    std::array<int, 2> processes{};
+    std::array<bool, 2> periodic{};
   };
   const Refused refused[] = {
       {"a negative ring", {{{0, wide}, {0, wide}}}, -1, {0, 0}, {false, false}},
