@@ -309,6 +309,49 @@ TEST(Decomposition, BlocksTileTheGlobalSpace) {
   checkTiling<3>(global3);
 }
 
+// After an exchange of the whole ring, every cell of every process's array
+// holds the value of its global cell, in either storage order: the cells
+// inside the global space (across a wrapping edge too) from the
+// neighbours, the ring beyond a non-wrapping edge as the program set it.
+// Gathered, the whole is the same values.
+template <class Layout>
+void checkRingFilled() {
+  const Ranges<3> global{{{-3, 9}, {0, 10}, {4, 15}}};
+  const std::array<bool, 3> periodic{false, true, false};
+  const bm::ProcessGrid<3> grid(MPI_COMM_WORLD, global, 2, {}, periodic);
+  bm::DistributedGrid<double, 3, Layout> u(grid);
+  const auto insideGlobal = [&](const Cell<3>& cell) {
+    for (std::size_t d = 0; d < 3; ++d) {
+      if (!periodic[d] && !global[d].contains(cell[d])) {
+        return false;
+      }
+    }
+    return true;
+  };
+  const Ranges<3> owned = grid.owned();
+  forEachCell<3>(grid.local(), [&](const Cell<3>& cell) {
+    const bool mine = owned[0].contains(cell[0]) && owned[1].contains(cell[1]) && owned[2].contains(cell[2]);
+    at(u.local(), cell) = mine || !insideGlobal(cell) ? initial(cell, global, periodic) : -1.0;
+  });
+  u.exchange(bm::Ghosts::all);
+  long long wrong = 0;
+  forEachCell<3>(grid.local(),
+                 [&](const Cell<3>& cell) { wrong += at(u.local(), cell) != initial(cell, global, periodic) ? 1 : 0; });
+  EXPECT_EQ(wrong, 0) << "cells of rank " << grid.rank() << "'s array that the exchange left wrong";
+  const auto whole = u.gather(0);
+  if (grid.rank() == 0) {
+    long long differ = 0;
+    forEachCell<3>(grid.whole(),
+                   [&](const Cell<3>& cell) { differ += at(whole, cell) != initial(cell, global, periodic) ? 1 : 0; });
+    EXPECT_EQ(differ, 0) << "gathered cells that differ";
+  }
+}
+
+TEST(Exchange, FillsTheWholeRingInEitherStorageOrder) {
+  checkRingFilled<ba::RowMajor>();
+  checkRingFilled<ba::ColumnMajor>();
+}
+
 // What no decomposition can hold is refused on every process alike,
 // before any communicator is made.
 TEST(Decomposition, RefusesWhatNoBlockCanHold) {
