@@ -32,3 +32,15 @@ install(FILES ${PROJECT_BINARY_DIR}/bounded_array-config.cmake ${PROJECT_BINARY_
 
 configure_file(cmake/bounded_array.pc.in ${PROJECT_BINARY_DIR}/bounded_array.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/bounded_array.pc DESTINATION ${CMAKE_INSTALL_DATADIR}/pkgconfig)
+
+# The MPI part, where it was built: its headers, and bounded_array::mpi in
+# an export set of its own, which the package config loads only where the
+# consumer's find_package(MPI) succeeds.
+if(TARGET bounded_array_mpi)
+  set_target_properties(bounded_array_mpi PROPERTIES EXPORT_NAME mpi)
+  install(TARGETS bounded_array_mpi EXPORT bounded_array_mpi_targets)
+  install(FILES mpi/bounded_array_mpi DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+  install(DIRECTORY mpi/bounded_array_mpi_detail DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+  install(EXPORT bounded_array_mpi_targets NAMESPACE bounded_array:: FILE bounded_array-mpi-targets.cmake
+          DESTINATION ${package_dir})
+endif()

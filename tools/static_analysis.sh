@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 clang_build=$1 fuzz_build=$2
-sources=$(git ls-files '*.cpp' '*.hpp' array/bounded_array)
+sources=$(git ls-files '*.cpp' '*.hpp' array/bounded_array mpi/bounded_array_mpi)
 
 echo "== clang-format"
 # shellcheck disable=SC2086 # a list of paths without spaces
@@ -22,6 +22,6 @@ tidy "$fuzz_build" 'fuzz/.*\.cpp$'
 
 echo "== cppcheck"
 cppcheck --std=c++20 --language=c++ --enable=warning,performance,portability --library=tools/googletest.cfg \
-  --inline-suppr --error-exitcode=1 --suppress=missingIncludeSystem -q -I array -I demo \
-  demo/*.cpp fuzz/*.cpp tests/*.cpp tests/demo/*.cpp benchmarks/*.cpp
+  --inline-suppr --error-exitcode=1 --suppress=missingIncludeSystem -q -I array -I mpi -I demo \
+  demo/*.cpp fuzz/*.cpp tests/*.cpp tests/demo/*.cpp tests/mpi/*.cpp benchmarks/*.cpp
 echo "static analysis: clean"

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Usage: reference_example.sh REFERENCE INCLUDE_DIR CXX "CXXFLAGS" PROGRAM
+# Usage: reference_example.sh REFERENCE INCLUDE_DIR CXX "CXXFLAGS" PROGRAM ["LAUNCHER"]
 # Builds and runs a worked example of the reference from the reference's own
 # text, so that the example a reader copies is the one that is tested:
 #   - every fenced block directly below a line "<!-- tests/docs: PROGRAM -->"
@@ -10,8 +10,11 @@
 #     what that run writes, standard output and then standard error, exactly.
 #     A run that writes to standard error must exit with status 1 (a report),
 #     any other with status 0.
+#   - LAUNCHER, when given, is a command put before each run (an MPI job's
+#     launcher, such as "mpirun -n 4").
 set -euo pipefail
 reference=$1 include=$(cd "$2" && pwd) cxx=$3 cxx_flags=$4 program=$5
+read -ra launcher <<<"${6:-}"
 name=${program%.cpp}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -63,7 +66,7 @@ for run in "${!commands[@]}"; do
     exit 1
   fi
   status=0
-  (cd "$work" && "${words[@]}") >"$work/out" 2>"$work/err" || status=$?
+  (cd "$work" && "${launcher[@]}" "${words[@]}") >"$work/out" 2>"$work/err" || status=$?
   expected_status=0
   [ ! -s "$work/err" ] || expected_status=1
   echo "== $command: exit status $status"
