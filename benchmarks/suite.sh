@@ -12,6 +12,7 @@
 # only, with 3 repetitions, to see that everything builds and runs. BUILDS
 # picks builds by name (e.g. BUILDS="gcc-O3-native clang-O3-native"). The
 # whole matrix takes about 25 minutes; JSON and tables are in OUT_DIR.
+# BUILD_ONLY=1 configures and builds, and runs nothing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out=$(realpath -m "${1:-build/suite}")
@@ -40,6 +41,7 @@ for build in "${builds[@]}"; do
   cmake --build "$dir" -j6 --target kernels_benchmark bounded_array_benchmark md_benchmark >"$dir.build.log"
   echo "$build: built (${compiler[$c]} ${flags[$f]})"
 done
+[[ ${BUILD_ONLY:-0} == 1 ]] && exit 0
 
 run() {  # build, binary, part, filter
   taskset -c "$cpu" "$out/$1/benchmarks/$2" --benchmark_filter="$4" --benchmark_min_time=0.05 \
