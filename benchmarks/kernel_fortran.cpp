@@ -26,8 +26,8 @@ template <int rank>
 struct Grids {
   std::vector<double> u;
   std::vector<double> next;
-  int n;
-  double r;
+  int n{};
+  double r{};
 
   static std::size_t count(int n) {
     std::size_t c = 1;
@@ -102,7 +102,7 @@ struct Matmul {
     std::vector<double> a;
     std::vector<double> b;
     std::vector<double> c;
-    int n;
+    int n{};
   };
   static std::size_t offset(int i, int j, int n) {
     return static_cast<std::size_t>((i - 1) + (std::ptrdiff_t{j - 1} * n));

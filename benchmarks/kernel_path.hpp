@@ -16,7 +16,7 @@
 
 namespace bench::kernels {
 
-enum class Kernel { stencil5, heat7, matmul };
+enum class Kernel : unsigned char { stencil5, heat7, matmul };
 
 // One path's form of one kernel over arrays of extent n (interior extent for
 // the stencils), null where the path has none.

@@ -29,7 +29,7 @@ for c in gcc clang; do
     all+=("$c-$f")
   done
 done
-builds=(${BUILDS:-${all[@]}})
+read -r -a builds <<<"${BUILDS:-${all[*]}}"
 
 for build in "${builds[@]}"; do
   c=${build%%-*} f=${build#*-}
