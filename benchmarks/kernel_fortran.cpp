@@ -29,13 +29,6 @@ struct Grids {
   int n{};
   double r{};
 
-  static std::size_t count(int n) {
-    std::size_t c = 1;
-    for (int d = 0; d < rank; ++d) {
-      c *= static_cast<std::size_t>(n) + 2;
-    }
-    return c;
-  }
   // The offset of the ghosted index (i, j[, k]) given from the outer dimension.
   [[nodiscard]] std::size_t offset(int i, int j, int k = -1) const {
     const std::ptrdiff_t w = n + 2;
@@ -51,7 +44,7 @@ template <Step step>
 struct Stencil5 {
   using Arrays = Grids<2>;
   static Arrays make(int n) {
-    Arrays a{std::vector<double>(Arrays::count(n)), std::vector<double>(Arrays::count(n)), n, r};
+    Arrays a{std::vector<double>(ghosted(n, 2)), std::vector<double>(ghosted(n, 2)), n, r};
     for (int i = -1; i < n + 1; ++i) {
       for (int j = -1; j < n + 1; ++j) {
         a.u[a.offset(i, j)] = initial(i, j);
@@ -73,7 +66,7 @@ template <Step step>
 struct Heat7 {
   using Arrays = Grids<3>;
   static Arrays make(int n) {
-    Arrays a{std::vector<double>(Arrays::count(n)), std::vector<double>(Arrays::count(n)), n, r};
+    Arrays a{std::vector<double>(ghosted(n, 3)), std::vector<double>(ghosted(n, 3)), n, r};
     for (int i = -1; i < n + 1; ++i) {
       for (int j = -1; j < n + 1; ++j) {
         for (int k = -1; k < n + 1; ++k) {

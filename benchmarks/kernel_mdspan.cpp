@@ -21,14 +21,6 @@ namespace std::inline __1 {
 namespace bench::kernels {
 namespace {
 
-std::size_t ghosted(int n, int rank) {
-  std::size_t count = 1;
-  for (int d = 0; d < rank; ++d) {
-    count *= static_cast<std::size_t>(n) + 2;
-  }
-  return count;
-}
-
 using Grid2 = std::mdspan<double, std::dextents<int, 2>>;
 using Grid3 = std::mdspan<double, std::dextents<int, 3>>;
 using Matrix = std::mdspan<double, std::dextents<int, 2>, std::layout_left>;

@@ -14,6 +14,8 @@
 #ifndef BOUNDED_ARRAY_BENCHMARKS_KERNEL_PATH_HPP_
 #define BOUNDED_ARRAY_BENCHMARKS_KERNEL_PATH_HPP_
 
+#include <cstddef>
+
 namespace bench::kernels {
 
 enum class Kernel : unsigned char { stencil5, heat7, matmul };
@@ -40,6 +42,16 @@ inline double initial(int i, int j) { return static_cast<double>(((i * 7) + (j *
 inline double initial(int i, int j, int k) { return static_cast<double>(((i * 7) + (j * 3) + (k * 5)) % 13) * 0.0625; }
 inline double initialA(int i, int k) { return static_cast<double>(((i * 5) + (k * 3)) % 7) - 3.0; }
 inline double initialB(int k, int j) { return static_cast<double>(((k * 3) + (j * 2)) % 5) * 0.5; }
+
+// The number of elements of a grid of interior extent n and its ghost
+// ring, (n + 2)^rank.
+inline std::size_t ghosted(int n, int rank) {
+  std::size_t count = 1;
+  for (int d = 0; d < rank; ++d) {
+    count *= static_cast<std::size_t>(n) + 2;
+  }
+  return count;
+}
 
 // The paths, one translation unit each; a path may lack a kernel.
 KernelPath rawPath(Kernel kernel);

@@ -9,15 +9,6 @@
 namespace bench::kernels {
 namespace {
 
-// (n + 2)^rank elements, row-major over indexes from -1.
-std::size_t ghosted(int n, int rank) {
-  std::size_t count = 1;
-  for (int d = 0; d < rank; ++d) {
-    count *= static_cast<std::size_t>(n) + 2;
-  }
-  return count;
-}
-
 struct Stencil5 {
   struct Arrays {
     std::vector<double> u;
