@@ -6,18 +6,19 @@
 # The builds: g++ and clang++-19, each at -O2, -O2 -g (RelWithDebInfo's
 # flags), -O3 (Release's) and -O3 -march=native, all with -DNDEBUG; gfortran
 # gets the same optimisation flags. Each build's three binaries run pinned
-# to CPU (2 unless set), REPETITIONS (10 unless set) repetitions of every
+# to CPU (2 unless set), REPETITIONS (15 unless set) repetitions of every
 # benchmark, randomly interleaved, each at least 0.05 s; the tables take
 # every benchmark's fastest repetition. QUICK=1 runs the in-cache sizes
 # only, with 3 repetitions, to see that everything builds and runs. BUILDS
 # picks builds by name (e.g. BUILDS="gcc-O3-native clang-O3-native"). The
-# whole matrix takes about 25 minutes; JSON and tables are in OUT_DIR.
+# whole matrix takes about 20 minutes, builds included; JSON and tables
+# are in OUT_DIR.
 # BUILD_ONLY=1 configures and builds, and runs nothing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out=$(realpath -m "${1:-build/suite}")
 cpu=${CPU:-2}
-reps=${REPETITIONS:-10}
+reps=${REPETITIONS:-15}
 [[ ${QUICK:-0} == 1 ]] && reps=3
 mkdir -p "$out"
 
@@ -55,7 +56,7 @@ for build in "${builds[@]}"; do
   else
     run "$build" kernels_benchmark kernels .
   fi
-  run "$build" bounded_array_benchmark 1d '^int/(own_read|view_read|caller_read|section_read|gather_copy)/4KiB/'
+  run "$build" bounded_array_benchmark 1d '^int/(own|view|caller|section)_(read|write)/4KiB/|^int/gather_copy/4KiB/'
   run "$build" md_benchmark md '^int/(rows|columns|block|rows3)_(read|write)/16KiB/'
 done
 echo "done at $(date -u +%H:%M:%S), load average $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -40,6 +40,8 @@ for label, kernel in KERNELS:
 ROWS += [
     ("1-D loop over own indexes", "1d", "int", "own_read", "4KiB", {"views": "view_read"}),
     ("1-D loop over a caller's range, a[i]", "1d", "int", "caller_read", "4KiB", {"views": "section_read"}),
+    ("1-D write over own indexes", "1d", "int", "own_write", "4KiB", {"views": "view_write"}),
+    ("1-D write over a caller's range, a[i]", "1d", "int", "caller_write", "4KiB", {"views": "section_write"}),
     ("1-D gather() copy", "1d", "int", "gather_copy", "4KiB", {"views": None}),
 ]
 for loop in ("rows", "columns", "block", "rows3"):
