@@ -8,7 +8,8 @@ is the jump's target. An unconditional backward jump is as often a block the
 compiler placed out of line as a loop, and is left out, as is a backward
 jump over code that leaves through a ret or a jmp elsewhere: that is two
 paths joining, not a loop. Only the
-loops of the access paths (Loops<...> and RawLoops<...>) are looked at;
+loops of the access paths (Loops<...> and RawLoops<...>, and the kernels'
+step and product functions and Fortran routines) are looked at;
 the harness around them is built with the same flags. Prints each function's loop starts with their offset within an
 ALIGNMENT-byte line (64 unless given) and exits 1 if any start is not on a
 line, so that a build whose flags stopped aligning the loops is caught.
@@ -19,7 +20,7 @@ import sys
 
 FUNCTION = re.compile(r"^([0-9a-f]+) <(.*)>:$")
 INSTRUCTION = re.compile(r"^\s*([0-9a-f]+):\s+(\S+)(?:\s+([0-9a-f]+) <)?")
-MEASURED = re.compile(r"^bench::.*Loops<.*>::")
+MEASURED = re.compile(r"^bench::.*Loops<.*>::|^bench::kernels::.*::(step|product)\(|^fortran_")
 
 
 def loops(binary):

@@ -7,6 +7,9 @@
 //     static int upper(const Array&);
 //     static T& at(Array&, int index);
 //     static const T& at(const Array&, int index);
+//     // Optional: the form the loops index instead of the array, with
+//     // lower, upper and at of its own (see OffsetVectorAdapter).
+//     static Local local(Array&);  static ConstLocal local(const Array&);
 //     // This library's only: its views, reached the same way.
 //     using View = ...;
 //     using ConstView = ...;
@@ -56,16 +59,18 @@ struct Loops {
   // The loops take the array by reference, as callers hold it; the table
   // below reaches them through the opaque handle.
   [[gnu::noinline]] static Sum sumOwnRange(const Array& a) {
+    const auto& h = reach(a);
     Sum sum{};
-    for (int i = P::lower(a); i < P::upper(a); ++i) {
-      add(sum, P::at(a, i));
+    for (int i = P::lower(h); i < P::upper(h); ++i) {
+      add(sum, P::at(h, i));
     }
     return sum;
   }
 
   [[gnu::noinline]] static void writeOwnRange(Array& a, int value) {
-    for (int i = P::lower(a); i < P::upper(a); ++i) {
-      store(P::at(a, i), i, value);
+    auto&& h = reach(a);
+    for (int i = P::lower(h); i < P::upper(h); ++i) {
+      store(P::at(h, i), i, value);
     }
   }
 
@@ -86,23 +91,26 @@ struct Loops {
   }
 
   [[gnu::noinline]] static Sum sumCallerRange(const Array& a, int first, int last) {
+    const auto& h = reach(a);
     Sum sum{};
     for (int i = first; i < last; ++i) {
-      add(sum, P::at(a, i));
+      add(sum, P::at(h, i));
     }
     return sum;
   }
 
   [[gnu::noinline]] static void writeCallerRange(Array& a, int first, int last, int value) {
+    auto&& h = reach(a);
     for (int i = first; i < last; ++i) {
-      store(P::at(a, i), i, value);
+      store(P::at(h, i), i, value);
     }
   }
 
   [[gnu::noinline]] static Sum gather(const Array& a, const int* indexes, std::size_t count) {
+    const auto& h = reach(a);
     Sum sum{};
     for (std::size_t k = 0; k < count; ++k) {
-      add(sum, P::at(a, indexes[k]));
+      add(sum, P::at(h, indexes[k]));
     }
     return sum;
   }
@@ -113,8 +121,9 @@ struct Loops {
     if constexpr (requires { a.gather(std::span<const int>(indexes, count), out); }) {
       a.gather(std::span<const int>(indexes, count), out);
     } else {
+      const auto& h = reach(a);
       for (std::size_t k = 0; k < count; ++k) {
-        out[k] = P::at(a, indexes[k]);
+        out[k] = P::at(h, indexes[k]);
       }
     }
   }
@@ -195,6 +204,18 @@ struct Loops {
   }
 
  private:
+  // What the loops index: the array, or the adapter's local form of it
+  // (P::local), which holds what a function of its users would hold in
+  // locals and parameters.
+  template <class A>
+  static decltype(auto) reach(A& a) {
+    if constexpr (requires { P::local(a); }) {
+      return P::local(a);
+    } else {
+      return (a);
+    }
+  }
+
   static const Array& array(const void* handle) { return *static_cast<const Array*>(handle); }
   static Array& array(void* handle) { return *static_cast<Array*>(handle); }
 };
@@ -209,15 +230,34 @@ struct OffsetVector {
   [[nodiscard]] auto end() const { return elements.end(); }
 };
 
-// Adapters for a vector reached through `Access::at(vector, offset)`.
+// Adapters for a vector reached through `Access::at(vector, offset)`. The
+// loops index it as its users' functions do, which take the vector by
+// reference and its lower bound by value: the bound is a local that the
+// loop's own stores cannot change, not a field of the struct to read again.
 template <class Vector, class Access>
 struct OffsetVectorAdapter {
   using Array = OffsetVector<Vector>;
+  template <class V>
+  struct Local {
+    V* elements;
+    int lowerBound;
+  };
   static Array make(int lower, int upper) { return {Vector(static_cast<std::size_t>(upper - lower)), lower}; }
-  static int lower(const Array& a) { return a.lowerBound; }
-  static int upper(const Array& a) { return a.lowerBound + static_cast<int>(a.elements.size()); }
-  static int& at(Array& a, int index) { return Access::at(a.elements, index - a.lowerBound); }
-  static const int& at(const Array& a, int index) { return Access::at(a.elements, index - a.lowerBound); }
+  static Local<Vector> local(Array& a) { return {&a.elements, a.lowerBound}; }
+  static Local<const Vector> local(const Array& a) { return {&a.elements, a.lowerBound}; }
+  template <class V>
+  static int lower(const Local<V>& h) {
+    return h.lowerBound;
+  }
+  template <class V>
+  static int upper(const Local<V>& h) {
+    return h.lowerBound + static_cast<int>(h.elements->size());
+  }
+  template <class V>
+  static decltype(auto) at(const Local<V>& h, int index) {
+    return Access::at(*h.elements, index - h.lowerBound);
+  }
+  static const int& at(const Array& a, int index) { return at(local(a), index); }
 };
 
 // operator[] with whatever checks the translation unit's library enables.
