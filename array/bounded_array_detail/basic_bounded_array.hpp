@@ -2,16 +2,15 @@
 #ifndef BOUNDED_ARRAY_DETAIL_BASIC_BOUNDED_ARRAY_HPP_
 #define BOUNDED_ARRAY_DETAIL_BASIC_BOUNDED_ARRAY_HPP_
 
-#include <algorithm>
 #include <array>
 #include <concepts>
 #include <cstddef>
-#include <functional>
 #include <initializer_list>
 #include <iterator>
 #include <memory>
 #include <ranges>
 #include <span>
+#include <tuple>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -271,11 +270,20 @@ namespace detail {
 template <class A, class B>
 [[nodiscard]] constexpr bool equalElements(const A& a, const B& b) {
   if constexpr (std::remove_cvref_t<A>::rank() == 1) {
-    return std::equal(a.begin(), a.end(), b.begin());
+    auto other = b.begin();
+    for (const auto& element : a) {
+      if (!(element == *other++)) {
+        return false;
+      }
+    }
   } else {
-    return std::ranges::all_of(
-        a.indexes(0), [&a, &b](int i) { return equalElements(a.template slice<0>(i), b.template slice<0>(i)); });
+    for (const int i : a.indexes(0)) {
+      if (!equalElements(a.template slice<0>(i), b.template slice<0>(i))) {
+        return false;
+      }
+    }
   }
+  return true;
 }
 
 }  // namespace detail
