@@ -13,7 +13,6 @@
 #include <tuple>
 #include <type_traits>
 #include <utility>
-#include <vector>
 
 #include "array_core.hpp"
 #include "basic_bounded_span.hpp"
@@ -214,12 +213,12 @@ class BOUNDED_ARRAY_OWNER(T) BasicBoundedArray : public detail::Core<T, Rank, La
         ++next;
       });
     } else {
-      std::vector<T> buffer;
+      detail::GrowingElements<T> elements;
       for (auto&& value : values) {
-        buffer.emplace_back(std::forward<decltype(value)>(value));
+        elements.append(std::forward<decltype(value)>(value));
       }
-      const Map mapping{{detail::countedRange(lower, buffer.size())}};
-      return Owned(mapping, [next = buffer.begin()](T* slot) mutable {
+      const Map mapping{{detail::countedRange(lower, elements.size())}};
+      return Owned(mapping, [next = elements.first()](T* slot) mutable {
         std::construct_at(slot, std::move(*next));
         ++next;
       });
@@ -266,7 +265,10 @@ BasicBoundedArray(L, R&&) -> BasicBoundedArray<std::ranges::range_value_t<R>>;
 namespace detail {
 
 // Whether the elements of `a` and `b`, of equal ranges, are equal index by
-// index, whatever their storage orders.
+// index, whatever their storage orders. Elements compare by their own ==,
+// exactly for floating point too, as std::equal compares them.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wfloat-equal"
 template <class A, class B>
 [[nodiscard]] constexpr bool equalElements(const A& a, const B& b) {
   if constexpr (std::remove_cvref_t<A>::rank() == 1) {
@@ -285,6 +287,7 @@ template <class A, class B>
   }
   return true;
 }
+#pragma GCC diagnostic pop
 
 }  // namespace detail
 

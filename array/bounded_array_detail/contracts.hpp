@@ -7,7 +7,6 @@
 #define BOUNDED_ARRAY_DETAIL_CONTRACTS_HPP_
 
 #include <array>
-#include <charconv>
 #include <climits>
 #include <csignal>
 #include <cstddef>
@@ -54,13 +53,17 @@ namespace bounded_array::detail {
 // Passes `value` in signed decimal to `append` as a std::string_view.
 template <class Append>
 void appendDecimal(IndexValue value, Append& append) {
-  std::array<char, 24> digits{};
-  char* first = digits.data();
+  std::array<char, 21> text{};  // a sign and the 20 digits of 2^64 - 1
+  std::size_t first = text.size();
+  std::uint64_t rest = value.magnitude;
+  do {
+    text[--first] = static_cast<char>('0' + (rest % 10));
+    rest /= 10;
+  } while (rest != 0);
   if (value.negative) {
-    *first++ = '-';
+    text[--first] = '-';
   }
-  const char* const end = std::to_chars(first, digits.data() + digits.size(), value.magnitude).ptr;
-  append(std::string_view(digits.data(), static_cast<std::size_t>(end - digits.data())));
+  append(std::string_view(text.data() + first, text.size() - first));
 }
 
 // Writes the report line for `violation` as a sequence of pieces, each
@@ -323,11 +326,11 @@ template <OnViolation onViolation, std::size_t Rank, class... Word>
 // Throws Error(message), or without exceptions, writes the message and
 // aborts: for an argument that no array of these ranges can take.
 template <class Error>
-[[noreturn]] [[gnu::cold]] [[gnu::noinline]] void refuseArgument(const std::string& message) {
+[[noreturn]] [[gnu::cold]] [[gnu::noinline]] void refuseArgument(const char* message) {
 #if BOUNDED_ARRAY_HAS_EXCEPTIONS
   throw Error(message);
 #else
-  std::fputs(message.c_str(), stderr);
+  std::fputs(message, stderr);
   std::fputs("\n", stderr);
   std::abort();
 #endif
@@ -342,7 +345,7 @@ template <class Error>
   auto append = [&message](std::string_view piece) { message += piece; };
   appendDecimal(value, append);
   message += " does not fit in int";
-  refuseArgument<std::length_error>(message);
+  refuseArgument<std::length_error>(message.c_str());
 }
 
 // ---------------------------------------------------------------------------

@@ -91,6 +91,66 @@ class OwnedElements {
   T* first_ = nullptr;
 };
 
+// The elements of a range that can be read only once, appended as they
+// come to memory that doubles whenever it is full: for an array whose count
+// is known only once its elements are read.
+template <class T>
+class GrowingElements {
+ public:
+  constexpr GrowingElements() noexcept = default;
+  GrowingElements(const GrowingElements&) = delete;
+  GrowingElements& operator=(const GrowingElements&) = delete;
+  constexpr ~GrowingElements() { release(first_, size_, capacity_); }
+
+  template <class V>
+  constexpr void append(V&& value) {
+    if (size_ == capacity_) {
+      grow();
+    }
+    std::construct_at(first_ + size_, std::forward<V>(value));
+    ++size_;
+  }
+
+  [[nodiscard]] constexpr std::size_t size() const noexcept { return size_; }
+  [[nodiscard]] constexpr T* first() const noexcept { return first_; }
+
+ private:
+  // Moves the elements to memory with twice the room. If a move throws,
+  // what was moved is destroyed and the new memory released; the old keeps
+  // every element, for the destructor.
+  constexpr void grow() {
+    const std::size_t capacity = capacity_ == 0 ? 8 : 2 * capacity_;
+    T* const first = std::allocator<T>{}.allocate(capacity);
+    std::size_t moved = 0;
+#if BOUNDED_ARRAY_HAS_EXCEPTIONS
+    try {
+#endif
+      for (; moved < size_; ++moved) {
+        std::construct_at(first + moved, std::move(first_[moved]));
+      }
+#if BOUNDED_ARRAY_HAS_EXCEPTIONS
+    } catch (...) {
+      release(first, moved, capacity);
+      throw;
+    }
+#endif
+    release(first_, size_, capacity_);
+    first_ = first;
+    capacity_ = capacity;
+  }
+
+  static constexpr void release(T* first, std::size_t count, std::size_t capacity) noexcept {
+    if (first != nullptr) {
+      std::destroy_n(first, count);
+      std::allocator<T>{}.deallocate(first, capacity);
+    }
+  }
+
+  T* first_ = nullptr;
+  std::size_t size_ = 0;
+  std::size_t capacity_ = 0;
+};
+
 }  // namespace bounded_array::detail
 
 #endif  // BOUNDED_ARRAY_DETAIL_STORAGE_HPP_
