@@ -48,7 +48,9 @@ namespace bounded_array::detail {
 namespace bounded_array::detail {
 
 // ---------------------------------------------------------------------------
-// The report line.
+// The report line. Its writers are cold, and the line's append is not
+// inlined: every translation unit that checks compiles them, and they run
+// at most once, so they are compiled for size.
 
 // Passes `value` in signed decimal to `append` as a std::string_view.
 template <class Append>
@@ -69,7 +71,7 @@ void appendDecimal(IndexValue value, Append& append) {
 // Writes the report line for `violation` as a sequence of pieces, each
 // passed to `append` as a std::string_view.
 template <class Append>
-void describe(const Violation& violation, Append& append) {
+[[gnu::cold]] void describe(const Violation& violation, Append& append) {
   constexpr std::string_view hexDigits = "0123456789abcdef";
   const std::string_view file = violation.where.file_name();
   std::size_t start = 0;
@@ -139,7 +141,7 @@ void describe(const Violation& violation, Append& append) {
 // Writes the report line and its line end to standard error in as few
 // writes as it can (one, unless the file name is very long), through stdio,
 // which still works when the program's streams are in any state.
-inline void writeReportLine(const Violation& violation) noexcept {
+[[gnu::cold]] inline void writeReportLine(const Violation& violation) noexcept {
   struct Line {
     std::array<char, 1024> text{};
     std::size_t used = 0;
@@ -147,7 +149,7 @@ inline void writeReportLine(const Violation& violation) noexcept {
       std::fwrite(text.data(), 1, used, stderr);
       used = 0;
     }
-    void operator()(std::string_view piece) noexcept {
+    [[gnu::noinline]] void operator()(std::string_view piece) noexcept {
       while (!piece.empty()) {
         if (used == text.size()) {
           write();
@@ -168,7 +170,7 @@ inline void writeReportLine(const Violation& violation) noexcept {
 // flushed, through std::cout and through stdio. A reader of standard output
 // that has gone must not kill the process before the report is written, so
 // SIGPIPE is ignored from here on; the process is ending.
-inline void flushStandardOutput() noexcept {
+[[gnu::cold]] inline void flushStandardOutput() noexcept {
 #ifdef SIGPIPE
   std::signal(SIGPIPE, SIG_IGN);
 #endif
@@ -192,7 +194,7 @@ inline void flushStandardOutput() noexcept {
 // so the process ends once, with one line. One raised while this thread
 // reports (inside the handler, or in a destructor that this std::exit
 // runs) writes its line and aborts. Not async-signal-safe.
-[[noreturn]] inline void reportViolation(const Violation& violation) noexcept {
+[[noreturn]] [[gnu::cold]] inline void reportViolation(const Violation& violation) noexcept {
   if (reportingHere) {
     writeReportLine(violation);
     std::abort();
