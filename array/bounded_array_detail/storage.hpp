@@ -13,6 +13,16 @@
 
 namespace bounded_array::detail {
 
+// Destroys the first `count` elements at `first` and gives back the memory
+// that held them, obtained for `capacity`; nothing for null.
+template <class T>
+constexpr void releaseElements(T* first, std::size_t count, std::size_t capacity) noexcept {
+  if (first != nullptr) {
+    std::destroy_n(first, count);
+    std::allocator<T>{}.deallocate(first, capacity);
+  }
+}
+
 // Exactly mapping().size() elements of T, null when there are none, laid
 // out as `Mapping` (a packed one) says. A moved-from one is empty with a
 // default mapping.
@@ -40,8 +50,7 @@ class OwnedElements {
       }
 #if BOUNDED_ARRAY_HAS_EXCEPTIONS
     } catch (...) {
-      std::destroy_n(first, built);
-      std::allocator<T>{}.deallocate(first, count);
+      releaseElements(first, built, count);
       throw;
     }
 #endif
@@ -70,13 +79,7 @@ class OwnedElements {
     return *this;
   }
 
-  constexpr ~OwnedElements() {
-    if (first_ != nullptr) {
-      const std::size_t count = mapping_.size();
-      std::destroy_n(first_, count);
-      std::allocator<T>{}.deallocate(first_, count);
-    }
-  }
+  constexpr ~OwnedElements() { releaseElements(first_, mapping_.size(), mapping_.size()); }
 
   constexpr void swap(OwnedElements& other) noexcept {
     std::swap(mapping_, other.mapping_);
@@ -99,8 +102,10 @@ class GrowingElements {
  public:
   constexpr GrowingElements() noexcept = default;
   GrowingElements(const GrowingElements&) = delete;
+  GrowingElements(GrowingElements&&) = delete;
   GrowingElements& operator=(const GrowingElements&) = delete;
-  constexpr ~GrowingElements() { release(first_, size_, capacity_); }
+  GrowingElements& operator=(GrowingElements&&) = delete;
+  constexpr ~GrowingElements() { releaseElements(first_, size_, capacity_); }
 
   template <class V>
   constexpr void append(V&& value) {
@@ -130,20 +135,13 @@ class GrowingElements {
       }
 #if BOUNDED_ARRAY_HAS_EXCEPTIONS
     } catch (...) {
-      release(first, moved, capacity);
+      releaseElements(first, moved, capacity);
       throw;
     }
 #endif
-    release(first_, size_, capacity_);
+    releaseElements(first_, size_, capacity_);
     first_ = first;
     capacity_ = capacity;
-  }
-
-  static constexpr void release(T* first, std::size_t count, std::size_t capacity) noexcept {
-    if (first != nullptr) {
-      std::destroy_n(first, count);
-      std::allocator<T>{}.deallocate(first, capacity);
-    }
   }
 
   T* first_ = nullptr;
