@@ -13,13 +13,13 @@
 
 namespace bounded_array::detail {
 
-// Destroys the first `count` elements at `first` and gives back the memory
-// that held them, obtained for `capacity`; nothing for null.
+// Destroys the first `live` elements at `first` and gives back the memory
+// that held them, obtained for `room` elements; nothing for null.
 template <class T>
-constexpr void releaseElements(T* first, std::size_t count, std::size_t capacity) noexcept {
+constexpr void releaseElements(T* first, std::size_t live, std::size_t room) noexcept {
   if (first != nullptr) {
-    std::destroy_n(first, count);
-    std::allocator<T>{}.deallocate(first, capacity);
+    std::destroy_n(first, live);
+    std::allocator<T>{}.deallocate(first, room);
   }
 }
 
