@@ -230,7 +230,7 @@ class BOUNDED_ARRAY_POINTER(T) BasicBoundedSpan : public detail::Core<T, Rank, L
   template <class Source>
   constexpr void copyFrom(const Source& source) const {
     if constexpr (Rank == 1) {
-      auto to = this->begin();
+      iterator to = this->begin();
       for (const auto& element : source) {
         *to++ = element;
       }
