@@ -212,6 +212,12 @@ const std::vector<MakeCase>& makeCases() {
          arm(failAt);
          (void)Array(-1, std::views::istream<int>(numbers));
        }},
+      {"LowerInputRangeBeyondItsFirstMemory", 20,
+       [](int failAt) {
+         std::istringstream numbers("1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20");
+         arm(failAt);
+         (void)Array(-1, std::views::istream<int>(numbers));
+       }},
       {"Copy", 6,
        [](int failAt) {
          const Array source(-2, 4);

@@ -106,6 +106,18 @@ TEST(FromValues, AnyInputRangeIsCopiedInOrder) {
       indexed(BoundedArray(10, std::ranges::subrange(std::istream_iterator<int>(text), std::istream_iterator<int>()))),
       expected)
       << "a single pass";
+  // Read once into memory that grows as it fills: past its first size, the
+  // elements read so far move, in order.
+  std::string manyWords;
+  for (int i = 0; i < 100; ++i) {
+    manyWords += "word" + std::to_string(i) + ' ';
+  }
+  std::istringstream wordText(manyWords);
+  const BasicBoundedArray<std::string> read(-50, std::views::istream<std::string>(wordText));
+  ASSERT_EQ(read.upper(), 50);
+  for (const int i : read.indexes()) {
+    EXPECT_EQ(read[i], "word" + std::to_string(i + 50));
+  }
 
   BoundedArray source(-2, {1, 2, 3, 4});
   const BoundedArray copied(source.lower(), source.section(-1, 1));

@@ -153,3 +153,16 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
                      COMMAND ${dangling} -DNAMED)
   endforeach()
 endif()
+
+# Printing needs no header beyond those of the stream printed to: a file
+# that includes the stream headers before or after the library prints
+# arrays and views through << and std::format, and one that includes the
+# library alone prints them to a stream its caller made.
+foreach(standard 20 23)
+  foreach(headers STREAMS_FIRST STREAMS_AFTER LIBRARY_ONLY)
+    string(TOLOWER ${headers} name)
+    consumer_compile(NAME consumer_printing_${name}_cxx${standard} EXPECT success CLEAN
+                     COMMAND ${consumer_cxx} -std=c++${standard} -Wall -Wextra -c -D${headers}
+                             ${consumers}/printing.cpp -o ${consumer_out}/printing_${name}_cxx${standard}.o)
+  endforeach()
+endforeach()

@@ -5,12 +5,10 @@
 #ifndef BOUNDED_ARRAY_DETAIL_ARRAY_CORE_HPP_
 #define BOUNDED_ARRAY_DETAIL_ARRAY_CORE_HPP_
 
-#include <algorithm>
 #include <array>
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <iterator>
 #include <memory>
 #include <ranges>
@@ -18,7 +16,6 @@
 #include <span>
 #include <type_traits>
 #include <utility>
-#include <vector>
 #include <version>
 
 #include "contracts.hpp"
@@ -71,6 +68,14 @@ class ViewedElements {
   Mapping mapping_;
   T* first_ = nullptr;  // the element at the lower corner; not owned
 };
+
+// Whether address `a` comes before `b` in the one order of all addresses
+// (std::less's, without <functional>), for memory of unrelated objects.
+// Not for constant evaluation.
+[[nodiscard]] inline bool addressBefore(const void* a, const void* b) noexcept {
+  // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast): the order is that of the addresses as integers
+  return reinterpret_cast<std::uintptr_t>(a) < reinterpret_cast<std::uintptr_t>(b);
+}
 
 // Reads the mapping and the first element of any array or view, for the
 // members of other instantiations that build on them.
@@ -505,12 +510,16 @@ class Core<T, Rank, Layout, Owning, std::index_sequence<D...>> {
   constexpr void fill(const std::remove_cv_t<T>& value)
     requires Owning
   {
-    std::fill(begin(), end(), value);
+    for (T& element : *this) {
+      element = value;
+    }
   }
   constexpr void fill(const std::remove_cv_t<T>& value) const
     requires(!Owning && !std::is_const_v<T>)
   {
-    std::fill(begin(), end(), value);
+    for (T& element : *this) {
+      element = value;
+    }
   }
 
   // The element at the lower corner; null when an array is empty.
@@ -722,8 +731,7 @@ class Core<T, Rank, Layout, Owning, std::index_sequence<D...>> {
       const auto* const writtenEnd = static_cast<const void*>(std::to_address(out) + indexes.size());
       const auto* const read = static_cast<const void*>(indexes.data());
       const auto* const readEnd = static_cast<const void*>(indexes.data() + indexes.size());
-      const std::less<> before;
-      return !before(written, readEnd) || !before(read, writtenEnd);
+      return !addressBefore(written, readEnd) || !addressBefore(read, writtenEnd);
     } else {
       return false;
     }
@@ -737,7 +745,7 @@ class Core<T, Rank, Layout, Owning, std::index_sequence<D...>> {
     if constexpr (std::same_as<StandardLayout, std::layout_stride>) {
       // A mapping's strides are positive; an empty view's are never used.
       const std::array<std::size_t, Rank> strides{
-          std::max<std::size_t>(1, static_cast<std::size_t>(mapping().stride(D)))...};
+          (mapping().stride(D) > 1 ? static_cast<std::size_t>(mapping().stride(D)) : std::size_t{1})...};
       return std::mdspan<U, Extents, std::layout_stride>(
           first(), typename std::layout_stride::template mapping<Extents>(extents, strides));
     } else {

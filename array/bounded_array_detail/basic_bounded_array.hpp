@@ -2,19 +2,17 @@
 #ifndef BOUNDED_ARRAY_DETAIL_BASIC_BOUNDED_ARRAY_HPP_
 #define BOUNDED_ARRAY_DETAIL_BASIC_BOUNDED_ARRAY_HPP_
 
-#include <algorithm>
 #include <array>
 #include <concepts>
 #include <cstddef>
-#include <functional>
 #include <initializer_list>
 #include <iterator>
 #include <memory>
 #include <ranges>
 #include <span>
+#include <tuple>
 #include <type_traits>
 #include <utility>
-#include <vector>
 
 #include "array_core.hpp"
 #include "basic_bounded_span.hpp"
@@ -215,12 +213,12 @@ class BOUNDED_ARRAY_OWNER(T) BasicBoundedArray : public detail::Core<T, Rank, La
         ++next;
       });
     } else {
-      std::vector<T> buffer;
+      detail::GrowingElements<T> elements;
       for (auto&& value : values) {
-        buffer.emplace_back(std::forward<decltype(value)>(value));
+        elements.append(std::forward<decltype(value)>(value));
       }
-      const Map mapping{{detail::countedRange(lower, buffer.size())}};
-      return Owned(mapping, [next = buffer.begin()](T* slot) mutable {
+      const Map mapping{{detail::countedRange(lower, elements.size())}};
+      return Owned(mapping, [next = elements.first()](T* slot) mutable {
         std::construct_at(slot, std::move(*next));
         ++next;
       });
@@ -267,16 +265,29 @@ BasicBoundedArray(L, R&&) -> BasicBoundedArray<std::ranges::range_value_t<R>>;
 namespace detail {
 
 // Whether the elements of `a` and `b`, of equal ranges, are equal index by
-// index, whatever their storage orders.
+// index, whatever their storage orders. Elements compare by their own ==,
+// exactly for floating point too, as std::equal compares them.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wfloat-equal"
 template <class A, class B>
 [[nodiscard]] constexpr bool equalElements(const A& a, const B& b) {
   if constexpr (std::remove_cvref_t<A>::rank() == 1) {
-    return std::equal(a.begin(), a.end(), b.begin());
+    auto other = b.begin();
+    for (const auto& element : a) {
+      if (!(element == *other++)) {
+        return false;
+      }
+    }
   } else {
-    return std::ranges::all_of(
-        a.indexes(0), [&a, &b](int i) { return equalElements(a.template slice<0>(i), b.template slice<0>(i)); });
+    for (const int i : a.indexes(0)) {
+      if (!equalElements(a.template slice<0>(i), b.template slice<0>(i))) {
+        return false;
+      }
+    }
   }
+  return true;
 }
+#pragma GCC diagnostic pop
 
 }  // namespace detail
 

@@ -2,7 +2,6 @@
 #ifndef BOUNDED_ARRAY_DETAIL_BASIC_BOUNDED_SPAN_HPP_
 #define BOUNDED_ARRAY_DETAIL_BASIC_BOUNDED_SPAN_HPP_
 
-#include <algorithm>
 #include <array>
 #include <concepts>
 #include <cstddef>
@@ -11,6 +10,7 @@
 #include <span>
 #include <stdexcept>
 #include <type_traits>
+#include <utility>
 #include <version>
 
 #include "array_core.hpp"
@@ -210,8 +210,7 @@ class BOUNDED_ARRAY_POINTER(T) BasicBoundedSpan : public detail::Core<T, Rank, L
     }
     const auto [mine, myEnd] = bytes(*this);
     const auto [theirs, theirEnd] = bytes(source);
-    const std::less<> before;
-    return before(mine, theirEnd) && before(theirs, myEnd);
+    return detail::addressBefore(mine, theirEnd) && detail::addressBefore(theirs, myEnd);
   }
   // The first and one past the last byte that the elements of `a` span.
   template <class A>
@@ -231,7 +230,10 @@ class BOUNDED_ARRAY_POINTER(T) BasicBoundedSpan : public detail::Core<T, Rank, L
   template <class Source>
   constexpr void copyFrom(const Source& source) const {
     if constexpr (Rank == 1) {
-      std::copy(source.begin(), source.end(), this->begin());
+      iterator to = this->begin();
+      for (const auto& element : source) {
+        *to++ = element;
+      }
     } else {
       for (std::size_t k = 0; k < this->extent(0); ++k) {
         const int mine = this->lower(0) + static_cast<int>(k);

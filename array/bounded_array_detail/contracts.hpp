@@ -7,7 +7,6 @@
 #define BOUNDED_ARRAY_DETAIL_CONTRACTS_HPP_
 
 #include <array>
-#include <charconv>
 #include <climits>
 #include <csignal>
 #include <cstddef>
@@ -49,24 +48,30 @@ namespace bounded_array::detail {
 namespace bounded_array::detail {
 
 // ---------------------------------------------------------------------------
-// The report line.
+// The report line. Its writers are cold, and the line's append is not
+// inlined: every translation unit that checks compiles them, and they run
+// at most once, so they are compiled for size.
 
 // Passes `value` in signed decimal to `append` as a std::string_view.
 template <class Append>
 void appendDecimal(IndexValue value, Append& append) {
-  std::array<char, 24> digits{};
-  char* first = digits.data();
+  std::array<char, 21> text{};  // a sign and the 20 digits of 2^64 - 1
+  std::size_t first = text.size();
+  std::uint64_t rest = value.magnitude;
+  do {
+    text[--first] = static_cast<char>('0' + (rest % 10));
+    rest /= 10;
+  } while (rest != 0);
   if (value.negative) {
-    *first++ = '-';
+    text[--first] = '-';
   }
-  const char* const end = std::to_chars(first, digits.data() + digits.size(), value.magnitude).ptr;
-  append(std::string_view(digits.data(), static_cast<std::size_t>(end - digits.data())));
+  append(std::string_view(text.data() + first, text.size() - first));
 }
 
 // Writes the report line for `violation` as a sequence of pieces, each
 // passed to `append` as a std::string_view.
 template <class Append>
-void describe(const Violation& violation, Append& append) {
+[[gnu::cold]] void describe(const Violation& violation, Append& append) {
   constexpr std::string_view hexDigits = "0123456789abcdef";
   const std::string_view file = violation.where.file_name();
   std::size_t start = 0;
@@ -136,7 +141,7 @@ void describe(const Violation& violation, Append& append) {
 // Writes the report line and its line end to standard error in as few
 // writes as it can (one, unless the file name is very long), through stdio,
 // which still works when the program's streams are in any state.
-inline void writeReportLine(const Violation& violation) noexcept {
+[[gnu::cold]] inline void writeReportLine(const Violation& violation) noexcept {
   struct Line {
     std::array<char, 1024> text{};
     std::size_t used = 0;
@@ -144,7 +149,7 @@ inline void writeReportLine(const Violation& violation) noexcept {
       std::fwrite(text.data(), 1, used, stderr);
       used = 0;
     }
-    void operator()(std::string_view piece) noexcept {
+    [[gnu::noinline]] void operator()(std::string_view piece) noexcept {
       while (!piece.empty()) {
         if (used == text.size()) {
           write();
@@ -165,7 +170,7 @@ inline void writeReportLine(const Violation& violation) noexcept {
 // flushed, through std::cout and through stdio. A reader of standard output
 // that has gone must not kill the process before the report is written, so
 // SIGPIPE is ignored from here on; the process is ending.
-inline void flushStandardOutput() noexcept {
+[[gnu::cold]] inline void flushStandardOutput() noexcept {
 #ifdef SIGPIPE
   std::signal(SIGPIPE, SIG_IGN);
 #endif
@@ -189,7 +194,7 @@ inline void flushStandardOutput() noexcept {
 // so the process ends once, with one line. One raised while this thread
 // reports (inside the handler, or in a destructor that this std::exit
 // runs) writes its line and aborts. Not async-signal-safe.
-[[noreturn]] inline void reportViolation(const Violation& violation) noexcept {
+[[noreturn]] [[gnu::cold]] inline void reportViolation(const Violation& violation) noexcept {
   if (reportingHere) {
     writeReportLine(violation);
     std::abort();
@@ -323,11 +328,11 @@ template <OnViolation onViolation, std::size_t Rank, class... Word>
 // Throws Error(message), or without exceptions, writes the message and
 // aborts: for an argument that no array of these ranges can take.
 template <class Error>
-[[noreturn]] [[gnu::cold]] [[gnu::noinline]] void refuseArgument(const std::string& message) {
+[[noreturn]] [[gnu::cold]] [[gnu::noinline]] void refuseArgument(const char* message) {
 #if BOUNDED_ARRAY_HAS_EXCEPTIONS
   throw Error(message);
 #else
-  std::fputs(message.c_str(), stderr);
+  std::fputs(message, stderr);
   std::fputs("\n", stderr);
   std::abort();
 #endif
@@ -342,7 +347,7 @@ template <class Error>
   auto append = [&message](std::string_view piece) { message += piece; };
   appendDecimal(value, append);
   message += " does not fit in int";
-  refuseArgument<std::length_error>(message);
+  refuseArgument<std::length_error>(message.c_str());
 }
 
 // ---------------------------------------------------------------------------

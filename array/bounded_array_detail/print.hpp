@@ -14,8 +14,6 @@
 #ifndef BOUNDED_ARRAY_DETAIL_PRINT_HPP_
 #define BOUNDED_ARRAY_DETAIL_PRINT_HPP_
 
-#include <array>
-#include <charconv>
 #include <concepts>
 #include <cstddef>
 #include <ostream>
@@ -66,15 +64,12 @@ void writeNested(Sink& sink, const View& elements) {
 }
 template <class Sink, class View>
 void writeArray(Sink& sink, const View& elements) {
-  std::array<char, 16> digits{};
-  const auto number = [&digits](int value) {
-    return std::string_view(digits.data(), std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr);
-  };
+  const auto text = [&sink](std::string_view piece) { sink.text(piece); };
   for (std::size_t d = 0; d < View::rank(); ++d) {
     sink.text(d == 0 ? "[" : " x [");
-    sink.text(number(elements.lower(d)));
+    appendDecimal(IndexValue::of(elements.lower(d)), text);
     sink.text(", ");
-    sink.text(number(elements.upper(d)));
+    appendDecimal(IndexValue::of(elements.upper(d)), text);
     sink.text(")");
   }
   sink.text(": ");

@@ -13,6 +13,16 @@
 
 namespace bounded_array::detail {
 
+// Destroys the first `live` elements at `first` and gives back the memory
+// that held them, obtained for `room` elements; nothing for null.
+template <class T>
+constexpr void releaseElements(T* first, std::size_t live, std::size_t room) noexcept {
+  if (first != nullptr) {
+    std::destroy_n(first, live);
+    std::allocator<T>{}.deallocate(first, room);
+  }
+}
+
 // Exactly mapping().size() elements of T, null when there are none, laid
 // out as `Mapping` (a packed one) says. A moved-from one is empty with a
 // default mapping.
@@ -40,8 +50,7 @@ class OwnedElements {
       }
 #if BOUNDED_ARRAY_HAS_EXCEPTIONS
     } catch (...) {
-      std::destroy_n(first, built);
-      std::allocator<T>{}.deallocate(first, count);
+      releaseElements(first, built, count);
       throw;
     }
 #endif
@@ -70,13 +79,7 @@ class OwnedElements {
     return *this;
   }
 
-  constexpr ~OwnedElements() {
-    if (first_ != nullptr) {
-      const std::size_t count = mapping_.size();
-      std::destroy_n(first_, count);
-      std::allocator<T>{}.deallocate(first_, count);
-    }
-  }
+  constexpr ~OwnedElements() { releaseElements(first_, mapping_.size(), mapping_.size()); }
 
   constexpr void swap(OwnedElements& other) noexcept {
     std::swap(mapping_, other.mapping_);
@@ -89,6 +92,61 @@ class OwnedElements {
  private:
   Mapping mapping_;
   T* first_ = nullptr;
+};
+
+// The elements of a range that can be read only once, appended as they
+// come to memory that doubles whenever it is full: for an array whose count
+// is known only once its elements are read.
+template <class T>
+class GrowingElements {
+ public:
+  constexpr GrowingElements() noexcept = default;
+  GrowingElements(const GrowingElements&) = delete;
+  GrowingElements(GrowingElements&&) = delete;
+  GrowingElements& operator=(const GrowingElements&) = delete;
+  GrowingElements& operator=(GrowingElements&&) = delete;
+  constexpr ~GrowingElements() { releaseElements(first_, size_, capacity_); }
+
+  template <class V>
+  constexpr void append(V&& value) {
+    if (size_ == capacity_) {
+      grow();
+    }
+    std::construct_at(first_ + size_, std::forward<V>(value));
+    ++size_;
+  }
+
+  [[nodiscard]] constexpr std::size_t size() const noexcept { return size_; }
+  [[nodiscard]] constexpr T* first() const noexcept { return first_; }
+
+ private:
+  // Moves the elements to memory with twice the room. If a move throws,
+  // what was moved is destroyed and the new memory released; the old keeps
+  // every element, for the destructor.
+  constexpr void grow() {
+    const std::size_t capacity = capacity_ == 0 ? 8 : 2 * capacity_;
+    T* const first = std::allocator<T>{}.allocate(capacity);
+    std::size_t moved = 0;
+#if BOUNDED_ARRAY_HAS_EXCEPTIONS
+    try {
+#endif
+      for (; moved < size_; ++moved) {
+        std::construct_at(first + moved, std::move(first_[moved]));
+      }
+#if BOUNDED_ARRAY_HAS_EXCEPTIONS
+    } catch (...) {
+      releaseElements(first, moved, capacity);
+      throw;
+    }
+#endif
+    releaseElements(first_, size_, capacity_);
+    first_ = first;
+    capacity_ = capacity;
+  }
+
+  T* first_ = nullptr;
+  std::size_t size_ = 0;
+  std::size_t capacity_ = 0;
 };
 
 }  // namespace bounded_array::detail

@@ -1,0 +1,2 @@
+// What including the header costs by itself.
+#include <bounded_array>
