@@ -144,6 +144,10 @@ class Core<T, Rank, Layout, Owning, RangeKinds, std::index_sequence<D...>, std::
   using Slice = SpanFor<T, Rank - 1, SliceLayout<Layout, Rank, fixed>, SliceBounds<fixed>>;
   template <std::size_t fixed>
   using ConstSlice = SpanFor<const T, Rank - 1, SliceLayout<Layout, Rank, fixed>, SliceBounds<fixed>>;
+  // Whether each constant index I of a static dimension is in its range.
+  template <int... I>
+  static constexpr bool ConstantsAdmitted =
+      ((!Shape<RangeKinds, Rank>::isStatic[D] || Shape<RangeKinds, Rank>::ranges[D].contains(I)) && ...);
   // A shifted view has the ranges, static or not, of the view it is like.
   template <class U, class Like>
   using ShiftedView = SpanFor<U, Rank, Layout, typename std::remove_cvref_t<Like>::bounds_type>;
@@ -254,6 +258,34 @@ class Core<T, Rank, Layout, Owning, RangeKinds, std::index_sequence<D...>, std::
     requires(!Owning)
   {
     return *locate<OnViolation::raise>(caller, index...);
+  }
+
+  // The element at the constant indexes (I...). An index of a static
+  // dimension is checked when the program is compiled: out of its range,
+  // the call does not compile. One of a dynamic dimension is checked as
+  // element() checks it. O(number of dynamic dimensions).
+  template <int... I>
+    requires(sizeof...(I) == Rank && ConstantsAdmitted<I...>)
+  [[nodiscard]] BOUNDED_ARRAY_ALWAYS_INLINE constexpr T& element(CallSite caller = BOUNDED_ARRAY_HERE) noexcept
+      BOUNDED_ARRAY_LIFETIMEBOUND
+    requires Owning
+  {
+    return *locate<OnViolation::exit>(caller, LocatedIndex(I)...);
+  }
+  template <int... I>
+    requires(sizeof...(I) == Rank && ConstantsAdmitted<I...>)
+  [[nodiscard]] BOUNDED_ARRAY_ALWAYS_INLINE constexpr const T& element(
+      CallSite caller = BOUNDED_ARRAY_HERE) const noexcept BOUNDED_ARRAY_LIFETIMEBOUND
+    requires Owning
+  {
+    return *locate<OnViolation::exit>(caller, LocatedIndex(I)...);
+  }
+  template <int... I>
+    requires(sizeof...(I) == Rank && ConstantsAdmitted<I...>)
+  [[nodiscard]] BOUNDED_ARRAY_ALWAYS_INLINE constexpr T& element(CallSite caller = BOUNDED_ARRAY_HERE) const noexcept
+    requires(!Owning)
+  {
+    return *locate<OnViolation::exit>(caller, LocatedIndex(I)...);
   }
 
   // Rank 1: the elements at lower() and upper() - 1, checked as element()
