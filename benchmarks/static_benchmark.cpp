@@ -46,6 +46,7 @@ void lookup(benchmark::State& state, static_paths::Lookup path) {
 BENCHMARK_CAPTURE(convolve, raw, static_paths::convolveRaw);
 BENCHMARK_CAPTURE(convolve, std_array, static_paths::convolveStdArray);
 BENCHMARK_CAPTURE(convolve, static_kernel, static_paths::convolveStatic);
+BENCHMARK_CAPTURE(convolve, static_window, static_paths::convolveStaticWindow);
 BENCHMARK_CAPTURE(convolve, dynamic_kernel, static_paths::convolveDynamicKernel);
 BENCHMARK_CAPTURE(lookup, raw, static_paths::lookupRaw);
 BENCHMARK_CAPTURE(lookup, std_array, static_paths::lookupStdArray);

@@ -38,6 +38,29 @@ double convolveStatic(std::span<const double> in, std::span<double> out, int n, 
   return total;
 }
 
+// The window of the grid under the filter at (i, j) is a view with the
+// filter's static ranges: checked once, where it is made, and the taps
+// over its own indexes not at all.
+double convolveStaticWindow(std::span<const double> in, std::span<double> out, int n, int m) {
+  const bounded_array::BasicBoundedMdSpan<const double, 2> grid(in, {-1, n + 1}, {-1, m + 1});
+  const bounded_array::BasicBoundedMdSpan<double, 2> result(out, {0, n}, {0, m});
+  double total = 0;
+  for (const int i : result.indexes(0)) {
+    for (const int j : result.indexes(1)) {
+      const auto window = grid.shifted(weights, i, j);
+      double sum = 0;
+      for (const int di : weights.indexes(0)) {
+        for (const int dj : weights.indexes(1)) {
+          sum += weights(di, dj) * window(di, dj);
+        }
+      }
+      result(i, j) = sum;
+      total += sum;
+    }
+  }
+  return total;
+}
+
 long lookupStatic(std::span<const int> keys) {
   long sum = 0;
   for (const int key : keys) {

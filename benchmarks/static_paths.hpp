@@ -19,6 +19,7 @@ using Lookup = long (*)(std::span<const int> keys);
 double convolveRaw(std::span<const double> in, std::span<double> out, int n, int m);
 double convolveStdArray(std::span<const double> in, std::span<double> out, int n, int m);
 double convolveStatic(std::span<const double> in, std::span<double> out, int n, int m);
+double convolveStaticWindow(std::span<const double> in, std::span<double> out, int n, int m);
 double convolveDynamicKernel(std::span<const double> in, std::span<double> out, int n, int m);
 
 long lookupRaw(std::span<const int> keys);
