@@ -23,7 +23,7 @@ void convolve(benchmark::State& state, static_paths::Convolve path) {
     v = value(random);
   }
   std::vector<double> out(static_cast<std::size_t>(kRows) * kColumns);
-  for (auto _ : state) {
+  for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): Google Benchmark's loop
     benchmark::DoNotOptimize(path(in, out, kRows, kColumns));
     benchmark::ClobberMemory();
   }
@@ -37,7 +37,7 @@ void lookup(benchmark::State& state, static_paths::Lookup path) {
   for (int& k : keys) {
     k = key(random);
   }
-  for (auto _ : state) {
+  for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): Google Benchmark's loop
     benchmark::DoNotOptimize(path(keys));
   }
   state.SetItemsProcessed(state.iterations() * static_cast<long>(kKeys));

@@ -39,7 +39,7 @@ double convolveStdArray(std::span<const double> in, std::span<double> out, int n
 long lookupStdArray(std::span<const int> keys) {
   long sum = 0;
   for (const int key : keys) {
-    sum += table[static_cast<std::size_t>(key + 2)];
+    sum += table[static_cast<std::size_t>(std::ptrdiff_t{key} + 2)];
   }
   return sum;
 }

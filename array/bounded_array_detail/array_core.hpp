@@ -656,6 +656,7 @@ class Core<T, Rank, Layout, Owning, RangeKinds, std::index_sequence<D...>, std::
     requires(Owning && std::copy_constructible<T>)
       : held_(makeHeld(
             Map::packedOver({ranges...}), [&value](T* slot) { std::construct_at(slot, value); },
+            // NOLINTNEXTLINE(bugprone-return-const-ref-from-parameter): used while `value` lives, to copy it
             [&value](std::size_t /*k*/) -> const T& { return value; })) {}
   template <std::ranges::input_range R>
     requires(Owning && std::constructible_from<T, std::ranges::range_reference_t<R>> &&
