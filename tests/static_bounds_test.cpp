@@ -347,6 +347,11 @@ static_assert(!std::is_trivially_copyable_v<Grid>);
 static_assert(std::is_same_v<BoundedArrayOf<int, DynamicRange>, BoundedArray>);
 static_assert(std::is_same_v<BoundedArrayOf<int, Bounds<DynamicRange, DynamicRange>>, BoundedMdArray<2>>);
 
+// A view is made from elements: with a static range there is no empty one.
+static_assert(!std::is_default_constructible_v<BoundedSpanOf<int, StaticRange<0, 2>>> &&
+              !std::is_default_constructible_v<BoundedSpanOf<double, Grid::bounds_type>> &&
+              std::is_default_constructible_v<BasicBoundedSpan<int, 2>>);
+
 // Usable in constant expressions and in static constexpr tables.
 constexpr Table kSquares{4, 1, 0, 1, 4, 9, 16, 25};
 static_assert(kSquares[-2] == 4 && kSquares[5] == 25 && kSquares.lower() == -2 && kSquares.upper() == 6);

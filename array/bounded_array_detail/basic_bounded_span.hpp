@@ -88,8 +88,11 @@ class BOUNDED_ARRAY_POINTER(T) BasicBoundedSpan : public detail::Core<T, Rank, L
   using iterator = detail::IteratorOf<T, Rank, Layout>;
   using reverse_iterator = std::reverse_iterator<iterator>;
 
-  // An empty view over [0, 0) in every dimension.
-  constexpr BasicBoundedSpan() noexcept = default;
+  // An empty view over [0, 0) in every dimension. A view with a static
+  // range has none: it would claim elements it has not.
+  constexpr BasicBoundedSpan() noexcept
+    requires std::same_as<RangeKinds, DynamicBounds>
+  = default;
 
   // Copies view the same elements. Only a named view can be rebound: an
   // assignment to a temporary view (a.block(...) = b.block(...)) would
