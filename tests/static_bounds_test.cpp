@@ -471,7 +471,7 @@ TEST(StaticViews, MdspanHasStaticExtentsWhereTheRangesAreStatic) {
   const Kernel kernel(2.0);
   const auto fixed = kernel.to_mdspan();
   static_assert(decltype(fixed)::rank_dynamic() == 0 && decltype(fixed)::static_extent(0) == 3);
-  EXPECT_EQ(&fixed[2, 2], &kernel(1, 1));
+  EXPECT_EQ((&fixed[2, 2]), &kernel(1, 1));
 }
 #endif
 
