@@ -323,6 +323,18 @@ class BoundedPrinter:
             yield "[%d]" % index, at.dereference() if len(shape.free) == 1 else shape.row(d, at)
 
 
+def _keeps_mapping(type_):
+    """Whether an array or view keeps its mapping, as every one does but an
+    array whose ranges are all static, which holds only its elements and
+    is left to GDB's own printing."""
+    held = _member(type_.strip_typedefs(), "held_")
+    return held is not None and _member(held[1], "mapping_") is not None
+
+
+def _bounded_printer(value):
+    return BoundedPrinter(value) if _keeps_mapping(_referenced(value).type) else None
+
+
 class IndexViewPrinter:
     def __init__(self, value):
         self._first = _int(value["first_"])
@@ -334,8 +346,8 @@ class IndexViewPrinter:
 
 def build_printer():
     printer = gdb.printing.RegexpCollectionPrettyPrinter("bounded_array")
-    printer.add_printer("BasicBoundedArray", r"^bounded_array::BasicBoundedArray<.*>$", BoundedPrinter)
-    printer.add_printer("BasicBoundedSpan", r"^bounded_array::BasicBoundedSpan<.*>$", BoundedPrinter)
+    printer.add_printer("BasicBoundedArray", r"^bounded_array::BasicBoundedArray<.*>$", _bounded_printer)
+    printer.add_printer("BasicBoundedSpan", r"^bounded_array::BasicBoundedSpan<.*>$", _bounded_printer)
     printer.add_printer("IndexView", r"^bounded_array::IndexView$", IndexViewPrinter)
     return printer
 
@@ -473,7 +485,7 @@ class BoundedMatcher(gdb.xmethod.XMethodMatcher):
 
     def match(self, class_type, method_name):
         class_type = class_type.strip_typedefs().unqualified()
-        if not _BOUNDED.match(class_type.tag or ""):
+        if not _BOUNDED.match(class_type.tag or "") or not _keeps_mapping(class_type):
             return None
         if not any(method.name == method_name and method.enabled for method in self.methods):
             return None

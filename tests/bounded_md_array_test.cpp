@@ -922,8 +922,9 @@ TEST(Strides, AreOneWhenDefaultMadeOrMovedFrom) {
   EXPECT_EQ(taken.stride(0), 12);
 }
 
-// The storage order is the last template parameter: there is none that
-// could name the dimensions some other way.
+// The storage order follows the rank, and the one parameter after it takes
+// only a Bounds<...> of that rank: nothing else can name the dimensions
+// some other way.
 template <template <class, std::size_t, class...> class A, class Extra>
 concept TakesAFourthParameter = requires { typename A<int, 2, RowMajor, Extra>; };
 template <template <class, std::size_t, class...> class A>

@@ -96,6 +96,17 @@ foreach(case accepted md_accepted)
                    COMMAND ${consumer_cxx} -std=c++20 -fsyntax-only -DCASE=CASE_${case} ${consumers}/rejected_index.cpp)
 endforeach()
 
+# A constant index outside a static range does not compile, in run-time
+# code too; the same index inside it does.
+foreach(case table_above table_below kernel_column mixed_static_dimension view)
+  set(static_constant ${consumer_cxx} -std=c++20 -fsyntax-only -DCASE=CASE_${case}
+                      ${consumers}/static_constant_index.cpp)
+  consumer_compile(NAME consumer_static_constant_${case}_fails_to_compile EXPECT failure
+                   MATCH "element" COMMAND ${static_constant})
+  consumer_compile(NAME consumer_static_constant_${case}_valid_compiles EXPECT success CLEAN
+                   COMMAND ${static_constant} -DVALID)
+endforeach()
+
 # A bad index in a constant expression, through operator[] and at(), and in
 # any dimension of an array of higher rank, stops compilation at the
 # library's failure function.

@@ -9,6 +9,7 @@
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <iterator>
 #include <memory>
 #include <ranges>
@@ -25,6 +26,7 @@
 #include "iterator.hpp"
 #include "mapping.hpp"
 #include "platform.hpp"
+#include "static_range.hpp"
 #include "storage.hpp"
 
 #if defined(__cpp_lib_mdspan)
@@ -33,19 +35,32 @@
 
 namespace bounded_array {
 
-template <class T, std::size_t Rank = 1, class Layout = RowMajor>
+template <class T, std::size_t Rank = 1, class Layout = RowMajor, detail::BoundsOfRank<Rank> RangeKinds = DynamicBounds>
 class BasicBoundedSpan;
-template <class T, std::size_t Rank = 1, class Layout = RowMajor>
+template <class T, std::size_t Rank = 1, class Layout = RowMajor, detail::BoundsOfRank<Rank> RangeKinds = DynamicBounds>
 class BasicBoundedArray;
 
 namespace detail {
 
+// The view of `T` with bounds `B`, named without them when they are the
+// default, so that compilers and debuggers name it as its users write it.
+template <class T, std::size_t Rank, class Layout, class B>
+struct SpanNamed {
+  using type = BasicBoundedSpan<T, Rank, Layout, B>;
+};
+template <class T, std::size_t Rank, class Layout>
+struct SpanNamed<T, Rank, Layout, DynamicBounds> {
+  using type = BasicBoundedSpan<T, Rank, Layout>;
+};
+template <class T, std::size_t Rank, class Layout, class B>
+using SpanFor = typename SpanNamed<T, Rank, Layout, B>::type;
+
 template <class A>
 struct IsBounded : std::false_type {};
-template <class T, std::size_t Rank, class Layout>
-struct IsBounded<BasicBoundedArray<T, Rank, Layout>> : std::true_type {};
-template <class T, std::size_t Rank, class Layout>
-struct IsBounded<BasicBoundedSpan<T, Rank, Layout>> : std::true_type {};
+template <class T, std::size_t Rank, class Layout, class RangeKinds>
+struct IsBounded<BasicBoundedArray<T, Rank, Layout, RangeKinds>> : std::true_type {};
+template <class T, std::size_t Rank, class Layout, class RangeKinds>
+struct IsBounded<BasicBoundedSpan<T, Rank, Layout, RangeKinds>> : std::true_type {};
 
 // An array or a view, of any rank.
 template <class A>
@@ -106,23 +121,41 @@ concept PlainCopyTarget =
     std::contiguous_iterator<Out> && std::same_as<std::iter_value_t<Out>, V> && std::is_trivially_copyable_v<V> &&
     !std::is_volatile_v<std::remove_reference_t<std::iter_reference_t<Out>>>;
 
-// The shared part of BasicBoundedArray<T, Rank, Layout> (Owning) and
-// BasicBoundedSpan<T, Rank, Layout>. An owner's access is const-correct and
-// its results are bound to its lifetime (clang warns of a reference into a
-// temporary array); a view's constness is shallow, as a std::span's.
-template <class T, std::size_t Rank, class Layout, bool Owning, class Dimensions = std::make_index_sequence<Rank>>
+// The shared part of BasicBoundedArray<T, Rank, Layout, RangeKinds>
+// (Owning) and BasicBoundedSpan<T, Rank, Layout, RangeKinds>. An owner's
+// access is const-correct and its results are bound to its lifetime (clang
+// warns of a reference into a temporary array); a view's constness is
+// shallow, as a std::span's. An owner whose every range is static holds its
+// elements inline; the constructors take a range for each dynamic dimension
+// (K...) only.
+template <class T, std::size_t Rank, class Layout, bool Owning, class RangeKinds,
+          class Dimensions = std::make_index_sequence<Rank>,
+          class DynamicDimensions = typename DynamicDimensionsOf<RangeKinds, Rank>::type>
 class Core;
 
-template <class T, std::size_t Rank, class Layout, bool Owning, std::size_t... D>
-class Core<T, Rank, Layout, Owning, std::index_sequence<D...>> {
-  using Map = Mapping<Rank, Layout>;
-  using Holder = std::conditional_t<Owning, OwnedElements<T, Map>, ViewedElements<T, Map>>;
+template <class T, std::size_t Rank, class Layout, bool Owning, class RangeKinds, std::size_t... D, std::size_t... K>
+class Core<T, Rank, Layout, Owning, RangeKinds, std::index_sequence<D...>, std::index_sequence<K...>> {
+  using Map = Mapping<Rank, Layout, RangeKinds>;
+  static constexpr bool inlineStorage = Owning && Shape<RangeKinds, Rank>::allStatic;
+  using Holder =
+      std::conditional_t<Owning, std::conditional_t<inlineStorage, InlineElements<T, Map>, OwnedElements<T, Map>>,
+                         ViewedElements<T, Map>>;
+  // Parts whose ranges are run-time values: blocks, sections, reindexed views.
   using View = BasicBoundedSpan<T, Rank, Layout>;
   using ConstView = BasicBoundedSpan<const T, Rank, Layout>;
   template <std::size_t fixed>
-  using Slice = BasicBoundedSpan<T, Rank - 1, SliceLayout<Layout, Rank, fixed>>;
+  using SliceBounds = BoundsWithout<RangeKinds, fixed>;
   template <std::size_t fixed>
-  using ConstSlice = BasicBoundedSpan<const T, Rank - 1, SliceLayout<Layout, Rank, fixed>>;
+  using Slice = SpanFor<T, Rank - 1, SliceLayout<Layout, Rank, fixed>, SliceBounds<fixed>>;
+  template <std::size_t fixed>
+  using ConstSlice = SpanFor<const T, Rank - 1, SliceLayout<Layout, Rank, fixed>, SliceBounds<fixed>>;
+  // Whether each constant index I of a static dimension is in its range.
+  template <int... I>
+  static constexpr bool ConstantsAdmitted =
+      ((!Shape<RangeKinds, Rank>::isStatic[D] || Shape<RangeKinds, Rank>::ranges[D].contains(I)) && ...);
+  // A shifted view has the ranges, static or not, of the view it is like.
+  template <class U, class Like>
+  using ShiftedView = SpanFor<U, Rank, Layout, typename std::remove_cvref_t<Like>::bounds_type>;
   // An array's elements are packed: its iterators are pointers.
   using Iterator = std::conditional_t<Owning, T*, IteratorOf<T, Rank, Layout>>;
   using ConstIterator = std::conditional_t<Owning, const T*, IteratorOf<T, Rank, Layout>>;
@@ -232,6 +265,34 @@ class Core<T, Rank, Layout, Owning, std::index_sequence<D...>> {
     return *locate<OnViolation::raise>(caller, index...);
   }
 
+  // The element at the constant indexes (I...). An index of a static
+  // dimension is checked when the program is compiled: out of its range,
+  // the call does not compile. One of a dynamic dimension is checked as
+  // element() checks it. O(number of dynamic dimensions).
+  template <int... I>
+    requires(sizeof...(I) == Rank && ConstantsAdmitted<I...>)
+  [[nodiscard]] BOUNDED_ARRAY_ALWAYS_INLINE constexpr T& element(CallSite caller = BOUNDED_ARRAY_HERE) noexcept
+      BOUNDED_ARRAY_LIFETIMEBOUND
+    requires Owning
+  {
+    return *locate<OnViolation::exit>(caller, LocatedIndex(I)...);
+  }
+  template <int... I>
+    requires(sizeof...(I) == Rank && ConstantsAdmitted<I...>)
+  [[nodiscard]] BOUNDED_ARRAY_ALWAYS_INLINE constexpr const T& element(
+      CallSite caller = BOUNDED_ARRAY_HERE) const noexcept BOUNDED_ARRAY_LIFETIMEBOUND
+    requires Owning
+  {
+    return *locate<OnViolation::exit>(caller, LocatedIndex(I)...);
+  }
+  template <int... I>
+    requires(sizeof...(I) == Rank && ConstantsAdmitted<I...>)
+  [[nodiscard]] BOUNDED_ARRAY_ALWAYS_INLINE constexpr T& element(CallSite caller = BOUNDED_ARRAY_HERE) const noexcept
+    requires(!Owning)
+  {
+    return *locate<OnViolation::exit>(caller, LocatedIndex(I)...);
+  }
+
   // Rank 1: the elements at lower() and upper() - 1, checked as element()
   // is: an empty array reports index lower().
   [[nodiscard]] constexpr T& front(CallSite caller = BOUNDED_ARRAY_HERE) noexcept BOUNDED_ARRAY_LIFETIMEBOUND
@@ -312,17 +373,17 @@ class Core<T, Rank, Layout, Owning, std::index_sequence<D...>> {
   [[nodiscard]] constexpr int lower() const noexcept
     requires(Rank == 1)
   {
-    return mapping().ranges[0].lower();
+    return mapping().template range<0>().lower();
   }
   [[nodiscard]] constexpr int upper() const noexcept
     requires(Rank == 1)
   {
-    return mapping().ranges[0].upper();
+    return mapping().template range<0>().upper();
   }
   [[nodiscard]] constexpr IndexView indexes() const noexcept
     requires(Rank == 1)
   {
-    return mapping().ranges[0].indexes();
+    return mapping().template range<0>().indexes();
   }
 
   // The number of elements: the product of the extents (at most 2^32 - 1
@@ -334,7 +395,7 @@ class Core<T, Rank, Layout, Owning, std::index_sequence<D...>> {
   template <ArithmeticOrEnum... I>
     requires(sizeof...(I) == Rank)
   [[nodiscard]] constexpr bool contains(I... index) const noexcept {
-    return (mapping().ranges[D].contains(index) && ...);
+    return (mapping().template range<D>().contains(index) && ...);
   }
 
   // ------------------------------------------------------------------------
@@ -422,26 +483,26 @@ class Core<T, Rank, Layout, Owning, std::index_sequence<D...>> {
   // distance, as a stencil reads them. Its ranges are exactly like's, so
   // that a loop over like.indexes(d) needs no check of its own on it.
   template <BoundedOfRank<Rank> Like>
-  [[nodiscard]] BOUNDED_ARRAY_ALWAYS_INLINE constexpr View shifted(
+  [[nodiscard]] BOUNDED_ARRAY_ALWAYS_INLINE constexpr ShiftedView<T, Like> shifted(
       const Like& like, IndexFor<D>... by, CallSite caller = BOUNDED_ARRAY_HERE) noexcept BOUNDED_ARRAY_LIFETIMEBOUND
     requires Owning
   {
-    return shiftedOf<View>(Parts::mapping(like).ranges, caller, by...);
+    return shiftedOf<ShiftedView<T, Like>>(Parts::mapping(like), caller, by...);
   }
   template <BoundedOfRank<Rank> Like>
-  [[nodiscard]] BOUNDED_ARRAY_ALWAYS_INLINE constexpr ConstView shifted(
+  [[nodiscard]] BOUNDED_ARRAY_ALWAYS_INLINE constexpr ShiftedView<const T, Like> shifted(
       const Like& like, IndexFor<D>... by,
       CallSite caller = BOUNDED_ARRAY_HERE) const noexcept BOUNDED_ARRAY_LIFETIMEBOUND
     requires Owning
   {
-    return shiftedOf<ConstView>(Parts::mapping(like).ranges, caller, by...);
+    return shiftedOf<ShiftedView<const T, Like>>(Parts::mapping(like), caller, by...);
   }
   template <BoundedOfRank<Rank> Like>
-  [[nodiscard]] BOUNDED_ARRAY_ALWAYS_INLINE constexpr View shifted(const Like& like, IndexFor<D>... by,
-                                                                   CallSite caller = BOUNDED_ARRAY_HERE) const noexcept
+  [[nodiscard]] BOUNDED_ARRAY_ALWAYS_INLINE constexpr ShiftedView<T, Like> shifted(
+      const Like& like, IndexFor<D>... by, CallSite caller = BOUNDED_ARRAY_HERE) const noexcept
     requires(!Owning)
   {
-    return shiftedOf<View>(Parts::mapping(like).ranges, caller, by...);
+    return shiftedOf<ShiftedView<T, Like>>(Parts::mapping(like), caller, by...);
   }
 
   // The same elements with dimension d's range starting at lower[d]. Throws
@@ -481,7 +542,7 @@ class Core<T, Rank, Layout, Owning, std::index_sequence<D...>> {
   constexpr Out gather(const R& indexes, Out out, CallSite caller = BOUNDED_ARRAY_HERE) const {
     using I = std::ranges::range_value_t<R>;
     const std::span<const I> list(std::ranges::data(indexes), std::ranges::size(indexes));
-    const IndexRange& whole = mapping().ranges[0];
+    const IndexRange& whole = mapping().template range<0>();
     checkAll(whole, list, caller.where());
     if (copiesWithoutTouching<Out>(list, out)) {
       for (const I index : list) {
@@ -595,29 +656,39 @@ class Core<T, Rank, Layout, Owning, std::index_sequence<D...>> {
   // An array over `ranges...` of value-initialised elements, of copies of
   // `value`, or of exactly size() `values` in memory order (otherwise
   // std::invalid_argument).
-  constexpr explicit Core(RangeFor<D>... ranges)
-    requires(Owning && std::default_initializable<T>)
-      : held_(Map::packed({ranges...}), [](T* slot) { std::construct_at(slot); }) {}
-  constexpr explicit Core(RangeFor<D>... ranges, const T& value)
+  // The ranges are those of the dynamic dimensions, in order; an array
+  // whose every range is static takes none, and (values) may be braces.
+  constexpr explicit Core(RangeFor<K>... ranges)
+    requires(Owning && !inlineStorage && std::default_initializable<T>)
+      : held_(Map::packedOver({ranges...}), [](T* slot) { std::construct_at(slot); }) {}
+  constexpr explicit Core(RangeFor<K>... ranges, const T& value)
     requires(Owning && std::copy_constructible<T>)
-      : held_(Map::packed({ranges...}), [&value](T* slot) { std::construct_at(slot, value); }) {}
+      : held_(makeHeld(
+            Map::packedOver({ranges...}), [&value](T* slot) { std::construct_at(slot, value); },
+            // NOLINTNEXTLINE(bugprone-return-const-ref-from-parameter): used while `value` lives, to copy it
+            [&value](std::size_t /*k*/) -> const T& { return value; })) {}
   template <std::ranges::input_range R>
     requires(Owning && std::constructible_from<T, std::ranges::range_reference_t<R>> &&
              (std::ranges::forward_range<R> || std::ranges::sized_range<R>) && !std::convertible_to<R, const T&>)
   // NOLINTNEXTLINE(cppcoreguidelines-missing-std-forward): the elements are read, whatever the range's category
-  constexpr explicit Core(RangeFor<D>... ranges, R&& values)
-      : held_(counted(Map::packed({ranges...}), static_cast<std::size_t>(std::ranges::distance(values))),
-              [next = std::ranges::begin(values)](T* slot) mutable {
-                std::construct_at(slot, *next);
-                ++next;
-              }) {}
+  constexpr explicit Core(RangeFor<K>... ranges, R&& values)
+      : held_(makeHeld(
+            counted(Map::packedOver({ranges...}), static_cast<std::size_t>(std::ranges::distance(values))),
+            [next = std::ranges::begin(values)](T* slot) mutable {
+              std::construct_at(slot, *next);
+              ++next;
+            },
+            [next = std::ranges::begin(values)](std::size_t /*k*/) mutable -> decltype(auto) { return *next++; })) {}
+  constexpr Core(std::initializer_list<T> values)
+    requires(inlineStorage && std::copy_constructible<T>)
+      : Core(std::span<const T>(values.begin(), values.size())) {}
 
   // A view of `memory`, laid out in Layout's order with no gaps, over
   // `ranges`. Throws std::invalid_argument when memory has fewer elements
   // than the ranges need.
-  constexpr explicit Core(std::span<T> memory, RangeFor<D>... ranges)
+  constexpr explicit Core(std::span<T> memory, RangeFor<K>... ranges)
     requires(!Owning && Contiguous<Layout>)
-      : held_(Map::packed({ranges...}), memory.data()) {
+      : held_(Map::packedOver({ranges...}), memory.data()) {
     requireArgument<std::invalid_argument>(memory.size() >= size(),
                                            "BoundedArray view: the memory has fewer elements than its ranges");
   }
@@ -635,6 +706,17 @@ class Core<T, Rank, Layout, Owning, std::index_sequence<D...>> {
  private:
   friend struct Parts;
 
+  // The storage for `mapping`: built slot by slot by `construct`, or, held
+  // inline, element k made from valueAt(k).
+  template <class Construct, class ValueAt>
+  [[nodiscard]] static constexpr Holder makeHeld(const Map& mapping, Construct construct, ValueAt valueAt) {
+    if constexpr (inlineStorage) {
+      return Holder(valueAt);
+    } else {
+      return Holder(mapping, construct);
+    }
+  }
+
   // `mapping` when it places exactly `count` elements; otherwise refused.
   [[nodiscard]] static constexpr Map counted(const Map& mapping, std::size_t count) {
     requireArgument<std::invalid_argument>(count == mapping.size(),
@@ -644,11 +726,15 @@ class Core<T, Rank, Layout, Owning, std::index_sequence<D...>> {
 
   template <ArithmeticOrEnum I>
   [[nodiscard]] constexpr const IndexRange& rangeOf(I d, CallSite caller) const noexcept {
-    return mapping().ranges[checkedDimension(d, Rank, caller.where())];
+    if constexpr (Shape<RangeKinds, Rank>::allDynamic) {
+      return mapping().ranges[checkedDimension(d, Rank, caller.where())];
+    } else {
+      return mapping().range(checkedDimension(d, Rank, caller.where()));
+    }
   }
 
   [[nodiscard]] constexpr int last() const noexcept {
-    const IndexRange& range = mapping().ranges[0];
+    const IndexRange& range = mapping().template range<0>();
     return range.empty() ? range.lower() : range.upper() - 1;
   }
 
@@ -686,23 +772,23 @@ class Core<T, Rank, Layout, Owning, std::index_sequence<D...>> {
   template <class Result, class F, class L>
   [[nodiscard]] BOUNDED_ARRAY_ALWAYS_INLINE constexpr Result sectionOf(F from, L to, CallSite caller) const noexcept {
     const Section section =
-        detail::sectionOf(mapping().ranges[0], LocatedIndex(from), LocatedIndex(to), caller.where());
-    Map part = mapping();
+        detail::sectionOf(mapping().template range<0>(), LocatedIndex(from), LocatedIndex(to), caller.where());
+    auto part = mapping().template as<Layout, DynamicBounds>();
     part.ranges[0] = section.range;
     return Parts::view<Result>(part, first() + (static_cast<std::ptrdiff_t>(section.offset) * mapping().stride(0)));
   }
 
   template <std::size_t fixed, class U>
-  [[nodiscard]] BOUNDED_ARRAY_ALWAYS_INLINE constexpr BasicBoundedSpan<U, Rank - 1, SliceLayout<Layout, Rank, fixed>>
+  [[nodiscard]] BOUNDED_ARRAY_ALWAYS_INLINE constexpr SpanFor<U, Rank - 1, SliceLayout<Layout, Rank, fixed>,
+                                                              SliceBounds<fixed>>
   sliceOf(const LocatedIndex& index, CallSite caller) const noexcept {
     const std::ptrdiff_t offset = mapping().fixedOffset(fixed, index, placeOf(caller, index));
-    return Parts::view<BasicBoundedSpan<U, Rank - 1, SliceLayout<Layout, Rank, fixed>>>(
+    return Parts::view<SpanFor<U, Rank - 1, SliceLayout<Layout, Rank, fixed>, SliceBounds<fixed>>>(
         mapping().template without<fixed>(), first() + offset);
   }
 
-  template <class Result>
-  [[nodiscard]] BOUNDED_ARRAY_ALWAYS_INLINE constexpr Result shiftedOf(const std::array<IndexRange, Rank>& over,
-                                                                       CallSite caller,
+  template <class Result, class Over>
+  [[nodiscard]] BOUNDED_ARRAY_ALWAYS_INLINE constexpr Result shiftedOf(const Over& over, CallSite caller,
                                                                        const IndexFor<D>&... by) const noexcept {
     const auto [moved, offset] = mapping().shifted(std::index_sequence<D...>{}, over, placeOf(caller, by...), by...);
     return Parts::view<Result>(moved, first() + offset);
@@ -714,7 +800,7 @@ class Core<T, Rank, Layout, Owning, std::index_sequence<D...>> {
     } else if constexpr (Rank == 1) {
       return Iterator(first(), mapping().stride(0), static_cast<std::ptrdiff_t>(position));
     } else {
-      return Iterator(mapping(), first(), size() - position);
+      return Iterator(mapping().template as<Layout, DynamicBounds>(), first(), size() - position);
     }
   }
 
@@ -740,8 +826,11 @@ class Core<T, Rank, Layout, Owning, std::index_sequence<D...>> {
 #if defined(__cpp_lib_mdspan)
   template <class U, class StandardLayout>
   [[nodiscard]] constexpr auto mdspanOf() const noexcept {
-    using Extents = std::dextents<std::size_t, Rank>;
-    const Extents extents(mapping().ranges[D].size()...);
+    // Static extents where the ranges are static.
+    using Static = Shape<RangeKinds, Rank>;
+    using Extents =
+        std::extents<std::size_t, (Static::isStatic[D] ? Static::ranges[D].size() : std::dynamic_extent)...>;
+    const Extents extents(mapping().template range<D>().size()...);
     if constexpr (std::same_as<StandardLayout, std::layout_stride>) {
       // A mapping's strides are positive; an empty view's are never used.
       const std::array<std::size_t, Rank> strides{

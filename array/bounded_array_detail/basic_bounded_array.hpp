@@ -57,11 +57,17 @@ namespace bounded_array {
 // references, pointers, views and iterators into it die with it. The array
 // converts to its views, so functions take those. Every operation is usable
 // in a constant expression.
-template <class T, std::size_t Rank, class Layout>
-class BOUNDED_ARRAY_OWNER(T) BasicBoundedArray : public detail::Core<T, Rank, Layout, true> {
+//
+// With static ranges (RangeKinds, a Bounds<...>; see BoundedArrayOf) the
+// constructors take a range for each dynamic dimension only, and an array
+// whose every range is static holds its elements itself: it allocates
+// nothing, is trivially copyable and a literal type where T is, and is
+// made by (), (value), (values) or {values...}, exactly size() of them.
+template <class T, std::size_t Rank, class Layout, detail::BoundsOfRank<Rank> RangeKinds>
+class BOUNDED_ARRAY_OWNER(T) BasicBoundedArray : public detail::Core<T, Rank, Layout, true, RangeKinds> {
   static_assert(detail::Contiguous<Layout>, "an array is RowMajor or ColumnMajor; only a view is Strided");
-  using Core = detail::Core<T, Rank, Layout, true>;
-  using Map = detail::Mapping<Rank, Layout>;
+  using Core = detail::Core<T, Rank, Layout, true, RangeKinds>;
+  using Map = detail::Mapping<Rank, Layout, RangeKinds>;
   using Owned = detail::OwnedElements<T, Map>;
 
  public:
@@ -70,6 +76,7 @@ class BOUNDED_ARRAY_OWNER(T) BasicBoundedArray : public detail::Core<T, Rank, La
   using size_type = std::size_t;
   using difference_type = std::ptrdiff_t;
   using layout_type = Layout;
+  using bounds_type = RangeKinds;
   using reference = T&;
   using const_reference = const T&;
   using pointer = T*;
@@ -78,10 +85,11 @@ class BOUNDED_ARRAY_OWNER(T) BasicBoundedArray : public detail::Core<T, Rank, La
   using const_iterator = const T*;
   using reverse_iterator = std::reverse_iterator<iterator>;
   using const_reverse_iterator = std::reverse_iterator<const_iterator>;
-  using view_type = BasicBoundedSpan<T, Rank, Layout>;
-  using const_view_type = BasicBoundedSpan<const T, Rank, Layout>;
+  using view_type = detail::SpanFor<T, Rank, Layout, RangeKinds>;
+  using const_view_type = detail::SpanFor<const T, Rank, Layout, RangeKinds>;
 
-  // An empty array over [0, 0) in every dimension.
+  // An empty array over [0, 0) in every dynamic dimension; with every
+  // range static, value-initialised elements.
   constexpr BasicBoundedArray() noexcept = default;
 
   // (ranges...), (ranges..., value) and (ranges..., values).
@@ -89,27 +97,27 @@ class BOUNDED_ARRAY_OWNER(T) BasicBoundedArray : public detail::Core<T, Rank, La
 
   // Rank 1: an array over [0, count); empty over [0, 0) when count <= 0.
   template <detail::ArithmeticOrEnum C>
-    requires(Rank == 1 && std::default_initializable<T>)
+    requires(Rank == 1 && std::same_as<RangeKinds, DynamicBounds> && std::default_initializable<T>)
   constexpr explicit BasicBoundedArray(C count)
       : Core(Owned(Map{{IndexRange(0, detail::intBound(count, "count"))}}, [](T* slot) { std::construct_at(slot); })) {}
 
   // Rank 1: an array over [lower, upper); empty over [lower, lower) when
   // upper <= lower.
   template <detail::ArithmeticOrEnum L, detail::ArithmeticOrEnum U>
-    requires(Rank == 1 && std::default_initializable<T>)
+    requires(Rank == 1 && std::same_as<RangeKinds, DynamicBounds> && std::default_initializable<T>)
   constexpr explicit BasicBoundedArray(L lower, U upper)
       : Core(Owned(rangeOver(lower, upper), [](T* slot) { std::construct_at(slot); })) {}
 
   // Rank 1: an array over [lower, upper) of copies of `value`.
   template <detail::ArithmeticOrEnum L, detail::ArithmeticOrEnum U>
-    requires(Rank == 1 && std::copy_constructible<T>)
+    requires(Rank == 1 && std::same_as<RangeKinds, DynamicBounds> && std::copy_constructible<T>)
   constexpr explicit BasicBoundedArray(L lower, U upper, const T& value)
       : Core(Owned(rangeOver(lower, upper), [&value](T* slot) { std::construct_at(slot, value); })) {}
 
   // Rank 1: an array of `values` in order, the first at index `lower`:
   // BoundedArray(-2, {7, 0, 54}) is over [-2, 1).
   template <detail::ArithmeticOrEnum L>
-    requires(Rank == 1 && std::copy_constructible<T>)
+    requires(Rank == 1 && std::same_as<RangeKinds, DynamicBounds> && std::copy_constructible<T>)
   constexpr explicit BasicBoundedArray(L lower, std::initializer_list<T> values)
       : BasicBoundedArray(lower, std::span<const T>(values.begin(), values.size())) {}
 
@@ -117,7 +125,8 @@ class BOUNDED_ARRAY_OWNER(T) BasicBoundedArray : public detail::Core<T, Rank, La
   // index `lower`. A range that is neither sized nor a forward range is
   // read once, into a buffer.
   template <detail::ArithmeticOrEnum L, std::ranges::input_range R>
-    requires(Rank == 1 && std::constructible_from<T, std::ranges::range_reference_t<R>> &&
+    requires(Rank == 1 && std::same_as<RangeKinds, DynamicBounds> &&
+             std::constructible_from<T, std::ranges::range_reference_t<R>> &&
              (std::ranges::forward_range<R> || std::ranges::sized_range<R> || std::move_constructible<T>))
   // NOLINTNEXTLINE(cppcoreguidelines-missing-std-forward): the elements are read, whatever the range's category
   constexpr explicit BasicBoundedArray(L lower, R&& values)
@@ -128,36 +137,37 @@ class BOUNDED_ARRAY_OWNER(T) BasicBoundedArray : public detail::Core<T, Rank, La
   // be [1, 2) holding 3. Write BoundedArray(lower, upper) or
   // BoundedArray(lower, {values...}) instead.
   BasicBoundedArray(std::initializer_list<T>)
-    requires(Rank == 1)
+    requires(Rank == 1 && std::same_as<RangeKinds, DynamicBounds>)
   = delete;
 
   // A copy of `other`, an array or view of the same rank in any order, over
   // its ranges: element (i, j, ...) is other(i, j, ...), laid out in this
   // array's order. The way to hand a row-major grid to a routine that
   // expects Fortran's order.
-  template <class U, class From>
-    requires std::constructible_from<T, const U&>
-  constexpr explicit BasicBoundedArray(const BasicBoundedSpan<U, Rank, From>& other) : Core(copyOf(other)) {}
-  template <class U, class From>
-    requires std::constructible_from<T, const U&>
-  constexpr explicit BasicBoundedArray(const BasicBoundedArray<U, Rank, From>& other)
-      : BasicBoundedArray(BasicBoundedSpan<const U, Rank, From>(other)) {}
+  template <class U, class From, class S>
+    requires(std::same_as<RangeKinds, DynamicBounds> && std::constructible_from<T, const U&>)
+  constexpr explicit BasicBoundedArray(const BasicBoundedSpan<U, Rank, From, S>& other) : Core(copyOf(other)) {}
+  template <class U, class From, class S>
+    requires(std::same_as<RangeKinds, DynamicBounds> && std::constructible_from<T, const U&>)
+  constexpr explicit BasicBoundedArray(const BasicBoundedArray<U, Rank, From, S>& other)
+      : BasicBoundedArray(detail::SpanFor<const U, Rank, From, S>(other)) {}
 
   // The view of every element, keeping the indexes, in this array's order
-  // or as Strided; and, at rank 1, in either contiguous order.
-  template <class U, class To>
+  // or as Strided; and, at rank 1, in either contiguous order. It keeps
+  // the static ranges, or has every range dynamic.
+  template <class U, class To, class S>
     requires std::is_convertible_v<T (*)[], U (*)[]> &&  // NOLINT(*-avoid-c-arrays): the standard's test
-             detail::ViewsAs<Layout, To, Rank>
+             detail::ViewsAs<Layout, To, Rank> && detail::KeepsBounds<RangeKinds, S>
   // NOLINTNEXTLINE(google-explicit-constructor,hicpp-explicit-conversions): an array passes as its view
-  constexpr operator BasicBoundedSpan<U, Rank, To>() noexcept BOUNDED_ARRAY_LIFETIMEBOUND {
-    return detail::Parts::view<BasicBoundedSpan<U, Rank, To>>(this->mapping().template as<To>(), this->first());
+  constexpr operator BasicBoundedSpan<U, Rank, To, S>() noexcept BOUNDED_ARRAY_LIFETIMEBOUND {
+    return detail::Parts::view<BasicBoundedSpan<U, Rank, To, S>>(this->mapping().template as<To, S>(), this->first());
   }
-  template <class U, class To>
+  template <class U, class To, class S>
     requires std::is_convertible_v<const T (*)[], U (*)[]> &&  // NOLINT(*-avoid-c-arrays): the standard's test
-             detail::ViewsAs<Layout, To, Rank>
+             detail::ViewsAs<Layout, To, Rank> && detail::KeepsBounds<RangeKinds, S>
   // NOLINTNEXTLINE(google-explicit-constructor,hicpp-explicit-conversions): an array passes as its view
-  constexpr operator BasicBoundedSpan<U, Rank, To>() const noexcept BOUNDED_ARRAY_LIFETIMEBOUND {
-    return detail::Parts::view<BasicBoundedSpan<U, Rank, To>>(this->mapping().template as<To>(), this->first());
+  constexpr operator BasicBoundedSpan<U, Rank, To, S>() const noexcept BOUNDED_ARRAY_LIFETIMEBOUND {
+    return detail::Parts::view<BasicBoundedSpan<U, Rank, To, S>>(this->mapping().template as<To, S>(), this->first());
   }
 
   // The elements in memory order as a std::span.
@@ -257,6 +267,12 @@ template <class T, std::size_t Rank, class Layout = RowMajor>
 using BasicBoundedMdArray = BasicBoundedArray<T, Rank, Layout>;
 template <std::size_t Rank, class Layout = RowMajor>
 using BoundedMdArray = BasicBoundedArray<int, Rank, Layout>;
+
+// An array with static ranges: `Ranges` is one range, StaticRange<-2, 6>,
+// or a Bounds<...> of one StaticRange or DynamicRange per dimension.
+template <class T, class Ranges, class Layout = RowMajor>
+using BoundedArrayOf =
+    BasicBoundedArray<T, detail::WrittenBounds<Ranges>::rank, Layout, typename detail::WrittenBounds<Ranges>::type>;
 
 template <class L, std::ranges::input_range R>
   requires detail::ArithmeticOrEnum<L>

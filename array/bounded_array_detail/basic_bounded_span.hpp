@@ -30,6 +30,10 @@ namespace detail {
 
 // Whether a `To` view can view what a `From` view does, as it is: the same
 // order, any order as Strided, or at rank 1 either contiguous order.
+// A view's ranges may stay as static as they were, or all become dynamic.
+template <class From, class To>
+concept KeepsBounds = std::same_as<From, To> || std::same_as<To, DynamicBounds>;
+
 template <class From, class To, std::size_t Rank>
 concept ViewsAs =
     std::same_as<From, To> || std::same_as<To, Strided> || (Rank == 1 && Contiguous<From> && Contiguous<To>);
@@ -66,10 +70,10 @@ concept ViewsStandardLayout = std::same_as<typename Layout::standard_layout, Sta
 //
 // Assigning a view rebinds it, as a std::span's does; to copy elements from
 // one array or view to another of the same extents, use assign().
-template <class T, std::size_t Rank, class Layout>
-class BOUNDED_ARRAY_POINTER(T) BasicBoundedSpan : public detail::Core<T, Rank, Layout, false> {
-  using Core = detail::Core<T, Rank, Layout, false>;
-  using Map = detail::Mapping<Rank, Layout>;
+template <class T, std::size_t Rank, class Layout, detail::BoundsOfRank<Rank> RangeKinds>
+class BOUNDED_ARRAY_POINTER(T) BasicBoundedSpan : public detail::Core<T, Rank, Layout, false, RangeKinds> {
+  using Core = detail::Core<T, Rank, Layout, false, RangeKinds>;
+  using Map = detail::Mapping<Rank, Layout, RangeKinds>;
 
  public:
   using element_type = T;
@@ -78,13 +82,17 @@ class BOUNDED_ARRAY_POINTER(T) BasicBoundedSpan : public detail::Core<T, Rank, L
   using size_type = std::size_t;
   using difference_type = std::ptrdiff_t;
   using layout_type = Layout;
+  using bounds_type = RangeKinds;
   using reference = T&;
   using pointer = T*;
   using iterator = detail::IteratorOf<T, Rank, Layout>;
   using reverse_iterator = std::reverse_iterator<iterator>;
 
-  // An empty view over [0, 0) in every dimension.
-  constexpr BasicBoundedSpan() noexcept = default;
+  // An empty view over [0, 0) in every dimension. A view with a static
+  // range has none: it would claim elements it has not.
+  constexpr BasicBoundedSpan() noexcept
+    requires std::same_as<RangeKinds, DynamicBounds>
+  = default;
 
   // Copies view the same elements. Only a named view can be rebound: an
   // assignment to a temporary view (a.block(...) = b.block(...)) would
@@ -106,19 +114,19 @@ class BOUNDED_ARRAY_POINTER(T) BasicBoundedSpan : public detail::Core<T, Rank, L
   // Throws std::length_error when lower or lower + memory.size() is not a
   // value of int.
   template <detail::ArithmeticOrEnum L>
-    requires(Rank == 1 && detail::Contiguous<Layout>)
+    requires(Rank == 1 && std::same_as<RangeKinds, DynamicBounds> && detail::Contiguous<Layout>)
   constexpr explicit BasicBoundedSpan(L lower, std::span<T> memory)
       : Core(detail::ViewedElements<T, Map>(
             Map{{detail::countedRange(detail::intBound(lower, "lower bound"), memory.size())}}, memory.data())) {}
 
   // A view of the same elements from a view of mutable ones (read-only), or
   // from a view in another order (as Strided): as std::mdspan converts.
-  template <class U, class From>
+  template <class U, class From, class S>
     requires std::is_convertible_v<U (*)[], T (*)[]> &&  // NOLINT(*-avoid-c-arrays): the standard's test
-             detail::ViewsAs<From, Layout, Rank>
+             detail::ViewsAs<From, Layout, Rank> && detail::KeepsBounds<S, RangeKinds>
   // NOLINTNEXTLINE(google-explicit-constructor,hicpp-explicit-conversions): as std::span converts
-  constexpr BasicBoundedSpan(const BasicBoundedSpan<U, Rank, From>& other) noexcept
-      : Core(detail::ViewedElements<T, Map>(detail::Parts::mapping(other).template as<Layout>(),
+  constexpr BasicBoundedSpan(const BasicBoundedSpan<U, Rank, From, S>& other) noexcept
+      : Core(detail::ViewedElements<T, Map>(detail::Parts::mapping(other).template as<Layout, RangeKinds>(),
                                             detail::Parts::first(other))) {}
 
 #if defined(__cpp_lib_mdspan)
@@ -126,7 +134,7 @@ class BOUNDED_ARRAY_POINTER(T) BasicBoundedSpan : public detail::Core<T, Rank, L
   // with the default accessor), dimension d starting at lower[d]. Throws
   // std::length_error when a bound is not a value of int.
   template <class U, class Extents, class StandardLayout, detail::ArithmeticOrEnum... L>
-    requires(Extents::rank() == Rank && sizeof...(L) == Rank &&
+    requires(std::same_as<RangeKinds, DynamicBounds> && Extents::rank() == Rank && sizeof...(L) == Rank &&
              std::is_convertible_v<U (*)[], T (*)[]> &&  // NOLINT(*-avoid-c-arrays): the standard's test
              detail::ViewsStandardLayout<Layout, StandardLayout>)
   constexpr explicit BasicBoundedSpan(std::mdspan<U, Extents, StandardLayout, std::default_accessor<U>> standard,
@@ -183,9 +191,9 @@ class BOUNDED_ARRAY_POINTER(T) BasicBoundedSpan : public detail::Core<T, Rank, L
 
  private:
   friend struct detail::Parts;
-  template <class, std::size_t, class, bool, class>
+  template <class, std::size_t, class, bool, class, class, class>
   friend class detail::Core;
-  template <class, std::size_t, class>
+  template <class U, std::size_t R, class L, detail::BoundsOfRank<R> S>
   friend class BasicBoundedSpan;
 
   constexpr explicit BasicBoundedSpan(detail::ViewedElements<T, Map> held) noexcept : Core(held) {}
@@ -252,6 +260,11 @@ using BasicBoundedMdSpan = BasicBoundedSpan<T, Rank, Layout>;
 template <std::size_t Rank, class Layout = RowMajor>
 using BoundedMdSpan = BasicBoundedSpan<int, Rank, Layout>;
 
+// A view with static ranges, named as BoundedArrayOf names an array.
+template <class T, class Ranges, class Layout = RowMajor>
+using BoundedSpanOf =
+    BasicBoundedSpan<T, detail::WrittenBounds<Ranges>::rank, Layout, typename detail::WrittenBounds<Ranges>::type>;
+
 template <class L, std::ranges::contiguous_range R>
   requires detail::ArithmeticOrEnum<L>
 BasicBoundedSpan(L, R&&) -> BasicBoundedSpan<std::remove_reference_t<std::ranges::range_reference_t<R>>>;
@@ -259,6 +272,12 @@ template <class T, std::size_t Rank, class Layout>
 BasicBoundedSpan(BasicBoundedArray<T, Rank, Layout>&) -> BasicBoundedSpan<T, Rank, Layout>;
 template <class T, std::size_t Rank, class Layout>
 BasicBoundedSpan(const BasicBoundedArray<T, Rank, Layout>&) -> BasicBoundedSpan<const T, Rank, Layout>;
+template <class T, std::size_t Rank, class Layout, class S>
+  requires(!std::same_as<S, DynamicBounds>)
+BasicBoundedSpan(BasicBoundedArray<T, Rank, Layout, S>&) -> BasicBoundedSpan<T, Rank, Layout, S>;
+template <class T, std::size_t Rank, class Layout, class S>
+  requires(!std::same_as<S, DynamicBounds>)
+BasicBoundedSpan(const BasicBoundedArray<T, Rank, Layout, S>&) -> BasicBoundedSpan<const T, Rank, Layout, S>;
 
 #if defined(__cpp_lib_mdspan)
 template <class T, class Extents, class... L>
@@ -271,9 +290,9 @@ BasicBoundedSpan(std::mdspan<T, Extents, std::layout_stride>, L...) -> BasicBoun
 
 }  // namespace bounded_array
 
-template <class T, std::size_t Rank, class Layout>
-inline constexpr bool std::ranges::enable_borrowed_range<bounded_array::BasicBoundedSpan<T, Rank, Layout>> = true;
-template <class T, std::size_t Rank, class Layout>
-inline constexpr bool std::ranges::enable_view<bounded_array::BasicBoundedSpan<T, Rank, Layout>> = true;
+template <class T, std::size_t Rank, class Layout, class S>
+inline constexpr bool std::ranges::enable_borrowed_range<bounded_array::BasicBoundedSpan<T, Rank, Layout, S>> = true;
+template <class T, std::size_t Rank, class Layout, class S>
+inline constexpr bool std::ranges::enable_view<bounded_array::BasicBoundedSpan<T, Rank, Layout, S>> = true;
 
 #endif  // BOUNDED_ARRAY_DETAIL_BASIC_BOUNDED_SPAN_HPP_

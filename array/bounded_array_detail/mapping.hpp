@@ -19,6 +19,7 @@
 #include "index_range.hpp"
 #include "platform.hpp"
 #include "row_major.hpp"
+#include "static_range.hpp"
 #include "strided.hpp"
 
 namespace bounded_array::detail {
@@ -57,7 +58,7 @@ struct KeptStrides<0> {
   [[nodiscard]] friend constexpr bool operator==(const KeptStrides&, const KeptStrides&) noexcept = default;
 };
 
-template <std::size_t Rank, class Layout>
+template <std::size_t Rank, class Layout, class RangeKinds = DynamicBounds>
 struct Mapping;
 
 // The order of a view that fixes dimension `fixed` of a `Layout` view.
@@ -66,18 +67,46 @@ using SliceLayout = std::conditional_t<Layout::template unitDimension<Rank> == f
 
 // The element at (i0, i1, ...) is Σ (id - lower(d)) * stride(d) elements
 // from the one at the lower corner. Trivially copyable; a default one is
-// empty over [0, 0) in every dimension, with every stride 1.
-template <std::size_t Rank, class Layout>
+// empty over [0, 0) in every dynamic dimension, with every stride 1.
+// `RangeKinds` (a Bounds<...>, or DynamicBounds) says
+// which dimensions' ranges are static: `ranges` holds those too, always
+// equal to their constants, and range(d) and the checks use the constants.
+template <std::size_t Rank, class Layout, class RangeKinds>
 struct Mapping {
   static_assert(Rank >= 1, "an array has at least one dimension");
   static_assert(StorageOrder<Layout>, "the layout is RowMajor, ColumnMajor or Strided");
+
+  using shape = Shape<RangeKinds, Rank>;
+  using Dynamic = Mapping<Rank, Layout>;
 
   // The dimension whose stride is always 1; Rank when none is.
   static constexpr std::size_t unit = Layout::template unitDimension<Rank>;
   static constexpr std::size_t kept = unit < Rank ? Rank - 1 : Rank;
 
-  std::array<IndexRange, Rank> ranges{};
+  std::array<IndexRange, Rank> ranges = shape::ranges;
   [[no_unique_address]] KeptStrides<kept> strides{};
+
+  // Dimension d's range: a constant where it is static.
+  [[nodiscard]] BOUNDED_ARRAY_ALWAYS_INLINE constexpr const IndexRange& range(std::size_t d) const noexcept {
+    if constexpr (shape::allDynamic) {
+      return ranges[d];
+    } else {
+      return shape::isStatic[d] ? shape::ranges[d] : ranges[d];
+    }
+  }
+  template <std::size_t d>
+  [[nodiscard]] BOUNDED_ARRAY_ALWAYS_INLINE constexpr const IndexRange& range() const noexcept {
+    if constexpr (shape::isStatic[d]) {
+      return shape::ranges[d];
+    } else {
+      return ranges[d];
+    }
+  }
+
+  // The packed mapping whose dynamic dimensions have the ranges `given`.
+  [[nodiscard]] static constexpr Mapping packedOver(const std::array<IndexRange, shape::dynamicCount>& given) {
+    return packed(shape::complete(given));
+  }
 
   // The mapping of `ranges` with no gap between elements, in Layout's
   // order. Refuses (std::length_error) more than PTRDIFF_MAX elements.
@@ -116,11 +145,15 @@ struct Mapping {
   }
 
   [[nodiscard]] constexpr std::size_t size() const noexcept {
-    std::size_t count = 1;
-    for (const IndexRange& range : ranges) {
-      count *= range.size();
+    if constexpr (shape::allStatic) {
+      return shape::count();
+    } else {
+      std::size_t count = 1;
+      for (std::size_t d = 0; d < Rank; ++d) {
+        count *= range(d).size();
+      }
+      return count;
     }
-    return count;
   }
 
   // The dimensions from the slowest in memory to the fastest.
@@ -139,13 +172,18 @@ struct Mapping {
                                                                             const IndexFor<D>&... index) const
       noexcept(onViolation == OnViolation::exit) {
     if constexpr (Rank == 1) {
-      const int first = ranges[0].lower();
-      const int last = ranges[0].upper();
+      const int first = range<0>().lower();
+      const int last = range<0>().upper();
       return static_cast<std::ptrdiff_t>(checkedOffset<onViolation>(index..., first, last, placeOf(caller, index...))) *
              stride(0);
-    } else {
+    } else if constexpr (shape::allDynamic) {
       checkIndexes<onViolation, Rank>(ranges, dimensions, checkOrder(dimensions), placeOf(caller, index...), index...);
       return (((std::ptrdiff_t{index.narrow()} - ranges[D].lower()) * stride(D)) + ...);
+    } else {
+      // The static dimensions' bounds as constants, for the checks to compare with.
+      const std::array<IndexRange, Rank> known{range<D>()...};
+      checkIndexes<onViolation, Rank>(known, dimensions, checkOrder(dimensions), placeOf(caller, index...), index...);
+      return (((std::ptrdiff_t{index.narrow()} - range<D>().lower()) * stride(D)) + ...);
     }
   }
 
@@ -167,15 +205,17 @@ struct Mapping {
   // is reported as one index of that dimension.
   [[nodiscard]] BOUNDED_ARRAY_ALWAYS_INLINE constexpr std::ptrdiff_t fixedOffset(
       std::size_t fixed, const LocatedIndex& index, std::source_location where) const noexcept {
-    const int at = checkedFixedIndex(ranges[fixed], index, fixed, Rank, where);
+    const int at = checkedFixedIndex(range(fixed), index, fixed, Rank, where);
     // cppcheck-suppress ignoredReturnValue ; size() is compared: cppcheck misreads the conditional
-    return size() == 0 ? 0 : (std::ptrdiff_t{at} - ranges[fixed].lower()) * stride(fixed);
+    return size() == 0 ? 0 : (std::ptrdiff_t{at} - range(fixed).lower()) * stride(fixed);
   }
 
   // The mapping without dimension `fixed`, in the order its view has.
   template <std::size_t fixed>
-  [[nodiscard]] constexpr Mapping<Rank - 1, SliceLayout<Layout, Rank, fixed>> without() const noexcept {
-    Mapping<Rank - 1, SliceLayout<Layout, Rank, fixed>> rest;
+  using Without = Mapping<Rank - 1, SliceLayout<Layout, Rank, fixed>, BoundsWithout<RangeKinds, fixed>>;
+  template <std::size_t fixed>
+  [[nodiscard]] constexpr Without<fixed> without() const noexcept {
+    Without<fixed> rest;
     for (std::size_t d = 0, next = 0; d < Rank; ++d) {
       if (d != fixed) {
         rest.ranges[next] = ranges[d];
@@ -186,10 +226,13 @@ struct Mapping {
     return rest;
   }
 
-  // The same mapping in order `To`, every stride kept.
-  template <class To>
-  [[nodiscard]] constexpr Mapping<Rank, To> as() const noexcept {
-    Mapping<Rank, To> same;
+  // The same mapping in order `To`, every stride kept, with the bounds
+  // `ToBounds`: these, or every range dynamic.
+  template <class To, class ToBounds = RangeKinds>
+  [[nodiscard]] constexpr Mapping<Rank, To, ToBounds> as() const noexcept {
+    static_assert(std::is_same_v<ToBounds, RangeKinds> || std::is_same_v<ToBounds, DynamicBounds>,
+                  "a range fixed in the type cannot come from a run-time one");
+    Mapping<Rank, To, ToBounds> same;
     same.ranges = ranges;
     for (std::size_t d = 0; d < Rank; ++d) {
       same.setStride(d, stride(d));
@@ -206,15 +249,15 @@ struct Mapping {
   // clang returns it through memory and then reloads every bound of every
   // view on every row.
   template <std::size_t... D>
-  [[nodiscard]] BOUNDED_ARRAY_ALWAYS_INLINE constexpr std::pair<Mapping, std::ptrdiff_t> block(
+  [[nodiscard]] BOUNDED_ARRAY_ALWAYS_INLINE constexpr std::pair<Dynamic, std::ptrdiff_t> block(
       std::index_sequence<D...> /*dimensions*/, std::source_location where,
       const RangeFor<D>&... parts) const noexcept {
-    Mapping part = *this;
+    Dynamic part = as<Layout, DynamicBounds>();
     std::ptrdiff_t at = 0;
     bool empty = false;
     const auto cut = [&](std::size_t d, const IndexRange& range) BOUNDED_ARRAY_ALWAYS_INLINE_LAMBDA {
       const Section section =
-          sectionOf(ranges[d], LocatedIndex(range.lower()), LocatedIndex(range.upper()), where, d, Rank);
+          sectionOf(this->range(d), LocatedIndex(range.lower()), LocatedIndex(range.upper()), where, d, Rank);
       part.ranges[d] = section.range;
       at += static_cast<std::ptrdiff_t>(section.offset) * stride(d);
       empty = empty || section.range.empty();
@@ -227,15 +270,19 @@ struct Mapping {
   // is this one's at (i + by0, j + by1, ...), and the offset of its lower
   // corner; reported as a bad section in the first dimension that is out.
   // Always inlined, for the reason block() is.
-  template <std::size_t... D>
-  [[nodiscard]] BOUNDED_ARRAY_ALWAYS_INLINE constexpr std::pair<Mapping, std::ptrdiff_t> shifted(
-      std::index_sequence<D...> /*dimensions*/, const std::array<IndexRange, Rank>& over, std::source_location where,
-      const IndexFor<D>&... by) const noexcept {
-    Mapping moved = *this;
-    moved.ranges = over;
+  // The result has the bounds of `over`'s: the view's own.
+  template <class OverLayout, class OverBounds, std::size_t... D>
+  [[nodiscard]] BOUNDED_ARRAY_ALWAYS_INLINE constexpr std::pair<Mapping<Rank, Layout, OverBounds>, std::ptrdiff_t>
+  shifted(std::index_sequence<D...> /*dimensions*/, const Mapping<Rank, OverLayout, OverBounds>& over,
+          std::source_location where, const IndexFor<D>&... by) const noexcept {
+    Mapping<Rank, Layout, OverBounds> moved;
+    moved.ranges = over.ranges;
+    moved.strides = strides;
     std::ptrdiff_t at = 0;
-    ((at += static_cast<std::ptrdiff_t>(checkedShift(ranges[D], over[D], by, D, Rank, where)) * stride(D)), ...);
-    const bool empty = (over[D].empty() || ...);
+    ((at +=
+      static_cast<std::ptrdiff_t>(checkedShift(range<D>(), over.template range<D>(), by, D, Rank, where)) * stride(D)),
+     ...);
+    const bool empty = (over.template range<D>().empty() || ...);
     return {moved, empty ? 0 : at};
   }
 
@@ -243,10 +290,10 @@ struct Mapping {
   // IndexType. Refuses (std::length_error) a bound that is not a value of
   // int, the first in order of the dimensions, lower bound before upper.
   template <ArithmeticOrEnum... L>
-  [[nodiscard]] constexpr Mapping reindexed(L... lower) const {
-    Mapping moved = *this;
+  [[nodiscard]] constexpr Dynamic reindexed(L... lower) const {
+    Dynamic moved = as<Layout, DynamicBounds>();
     std::size_t d = 0;
-    ((moved.ranges[d] = countedRange(intBound(lower, "lower bound"), ranges[d].size()), ++d), ...);
+    ((moved.ranges[d] = countedRange(intBound(lower, "lower bound"), range(d).size()), ++d), ...);
     return moved;
   }
 

@@ -136,13 +136,13 @@ std::basic_ostream<Char, Traits>& operator<<(std::basic_ostream<Char, Traits>& o
 
 // Arrays and views of any rank, in the form their operator<< writes; the
 // format options, if any, are each element's.
-template <class T, std::size_t Rank, class Layout, class Char>
+template <class T, std::size_t Rank, class Layout, class S, class Char>
   requires std::semiregular<std::formatter<std::remove_cv_t<T>, Char>>
-struct std::formatter<bounded_array::BasicBoundedSpan<T, Rank, Layout>, Char> {
+struct std::formatter<bounded_array::BasicBoundedSpan<T, Rank, Layout, S>, Char> {
   constexpr auto parse(std::basic_format_parse_context<Char>& context) { return element.parse(context); }
 
   template <class Context>
-  auto format(const bounded_array::BasicBoundedSpan<T, Rank, Layout>& elements, Context& context) const {
+  auto format(const bounded_array::BasicBoundedSpan<T, Rank, Layout, S>& elements, Context& context) const {
     Sink<Context> sink{element, context, context.out()};
     bounded_array::detail::writeArray(sink, elements);
     return sink.out;
@@ -165,10 +165,10 @@ struct std::formatter<bounded_array::BasicBoundedSpan<T, Rank, Layout>, Char> {
   std::formatter<std::remove_cv_t<T>, Char> element;
 };
 
-template <class T, std::size_t Rank, class Layout, class Char>
+template <class T, std::size_t Rank, class Layout, class S, class Char>
   requires std::semiregular<std::formatter<T, Char>>
-struct std::formatter<bounded_array::BasicBoundedArray<T, Rank, Layout>, Char>
-    : std::formatter<bounded_array::BasicBoundedSpan<const T, Rank, Layout>, Char> {};
+struct std::formatter<bounded_array::BasicBoundedArray<T, Rank, Layout, S>, Char>
+    : std::formatter<bounded_array::detail::SpanFor<const T, Rank, Layout, S>, Char> {};
 
 #endif
 

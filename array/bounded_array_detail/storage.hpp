@@ -4,9 +4,11 @@
 #ifndef BOUNDED_ARRAY_DETAIL_STORAGE_HPP_
 #define BOUNDED_ARRAY_DETAIL_STORAGE_HPP_
 
+#include <array>
 #include <concepts>
 #include <cstddef>
 #include <memory>
+#include <type_traits>
 #include <utility>
 
 #include "platform.hpp"
@@ -147,6 +149,48 @@ class GrowingElements {
   T* first_ = nullptr;
   std::size_t size_ = 0;
   std::size_t capacity_ = 0;
+};
+
+// The elements of an array whose every range is static, held in the array
+// itself: nothing is allocated, and the storage is trivially copyable, and a
+// literal type, where T is. `Mapping` (packed, of static bounds only) is a
+// constant of the type, not stored. Copies and moves are element by element.
+template <class T, class Mapping>
+class InlineElements {
+  static constexpr std::size_t count = Mapping::shape::count();
+
+ public:
+  // Value-initialised elements.
+  constexpr InlineElements() = default;
+
+  // Element k made from valueAt(k), in order from k = 0.
+  template <class ValueAt>
+  constexpr explicit InlineElements(ValueAt valueAt) : elements_(made(valueAt, std::make_index_sequence<count>{})) {}
+
+  constexpr void swap(InlineElements& other) noexcept(std::is_nothrow_swappable_v<T>) {
+    std::swap(elements_, other.elements_);
+  }
+
+  [[nodiscard]] static constexpr const Mapping& mapping() noexcept { return kMapping; }
+  // Null when there are no elements, as an allocated array's. The array's
+  // constness is its own: const_cast gives its const members what the
+  // owner's shared code expects, and they hand out only const access.
+  [[nodiscard]] constexpr T* first() const noexcept {
+    if constexpr (count == 0) {
+      return nullptr;
+    } else {
+      return const_cast<T*>(elements_.data());  // NOLINT(cppcoreguidelines-pro-type-const-cast): see above
+    }
+  }
+
+ private:
+  template <class ValueAt, std::size_t... K>
+  [[nodiscard]] static constexpr std::array<T, count> made(ValueAt& valueAt, std::index_sequence<K...> /*k*/) {
+    return {{static_cast<T>(valueAt(K))...}};
+  }
+
+  static constexpr Mapping kMapping = Mapping::packedOver({});
+  std::array<T, count> elements_{};
 };
 
 }  // namespace bounded_array::detail

@@ -292,8 +292,15 @@ def main():
         return 2
 
     failing = [k for k in kernels if remaining[k]]
+    # A kernel_checkless_* kernel loops over static ranges' own indexes: every
+    # check is removed, so that no exit is left to reach either.
+    checked = [k for k in kernels if k.startswith("kernel_checkless_") and exits[k]]
+    for kernel in checked:
+        print(f"{args.build}: FAIL {kernel}: a check is left (exits: {', '.join(sorted(exits[kernel]))})")
     for kernel in kernels:
         if not remaining[kernel]:
+            if kernel in checked:
+                continue
             print(f"{args.build}: ok   {kernel}" + (f" (exits: {', '.join(sorted(exits[kernel]))})"
                                                    if exits[kernel] else ""))
             continue
@@ -312,6 +319,8 @@ def main():
             return 1
         print(f"{args.build} {' '.join(args.extra_flag)}: the control passed: every kernel's calls were found")
         return 0
+    if checked and not args.expect_calls:
+        return 1
     if failing:
         print(f"{args.build}: {len(failing)} of {len(kernels)} kernels call functions of the library other than "
               f"its exits ({', '.join(failing)}); the assembly is {output}")

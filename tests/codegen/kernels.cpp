@@ -260,3 +260,53 @@ extern "C" double kernel_heat3d_large(Grid3& u, Grid3& next, int steps, double r
   }
   return change + total;
 }
+
+// ---- Static ranges: constants in the checks. A kernel_checkless_* loop
+// over a static range's own indexes must have every check removed.
+
+using Kernel = bounded_array::BoundedArrayOf<
+    double, bounded_array::Bounds<bounded_array::StaticRange<-1, 2>, bounded_array::StaticRange<-1, 2>>>;
+using Table = bounded_array::BoundedArrayOf<int, bounded_array::StaticRange<-2, 6>>;
+using Rows = bounded_array::BoundedArrayOf<
+    double, bounded_array::Bounds<bounded_array::DynamicRange, bounded_array::StaticRange<-1, 9>>>;
+
+extern "C" double kernel_checkless_static_kernel_sum(const Kernel& kernel) {
+  double sum = 0;
+  for (const int i : kernel.indexes(0)) {
+    for (const int j : kernel.indexes(1)) {
+      sum += kernel(i, j);
+    }
+  }
+  return sum;
+}
+
+extern "C" void kernel_checkless_static_table_fill(Table& table) {
+  for (const int i : table.indexes()) {
+    table[i] = table[i] * 2 + i;
+  }
+}
+
+// The run-time rows' check is clang's to keep or not, as an array's is.
+extern "C" void kernel_static_mixed_rows(Rows& rows) {
+  for (const int i : rows.indexes(0)) {
+    for (const int j : rows.indexes(1)) {
+      rows(i, j) = rows(i, j) + 1.0;
+    }
+  }
+}
+
+// A 3 x 3 filter over a run-time grid through windows shaped like it.
+extern "C" void kernel_static_window(const View2& grid, const Kernel& weights, View2& out) {
+  for (const int i : out.indexes(0)) {
+    for (const int j : out.indexes(1)) {
+      const auto window = grid.shifted(weights, i, j);
+      double sum = 0;
+      for (const int di : weights.indexes(0)) {
+        for (const int dj : weights.indexes(1)) {
+          sum += weights(di, dj) * window(di, dj);
+        }
+      }
+      out(i, j) = sum;
+    }
+  }
+}
