@@ -227,11 +227,11 @@ SUBSCRIPTS
   # From the first `frame variable` on, without LLDB's own advice lines,
   # with the reference's address and the scratch directory left out, and
   # class names as clang writes them: g++ spells out the default template
-  # arguments (Rank 1, RowMajor) that clang leaves out.
+  # arguments (Rank 1, RowMajor, DynamicBounds) that clang leaves out.
   local printed
   printed=$(sed -n '/^(lldb) frame variable/,$p' <<<"$output" | grep -v '^\*\*\*' |
     sed -e 's/^\((const bounded_array::BoundedArray &) alias = \)0x[0-9a-f]* /\1/' -e "s|$work/||" \
-      -e '/^(/s/, 1, bounded_array::RowMajor>/>/g' -e '/^(/s/, bounded_array::RowMajor>/>/g')
+      -e '/^(/s/, bounded_array::DynamicBounds>/>/g' -e '/^(/s/, 1, bounded_array::RowMajor>/>/g' -e '/^(/s/, bounded_array::RowMajor>/>/g')
   local expected
   expected=$(cat <<'LLDB'
 (lldb) frame variable numbers empty emptyAbove halves points alias
