@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "every_index.hpp"
 #include "report_pattern.hpp"
 
 #include <array>
@@ -48,42 +49,12 @@ using bounded_array::IndexValue;
 using bounded_array::RowMajor;
 using bounded_array::Violation;
 
-template <std::size_t Rank>
-using Indexes = std::array<std::int64_t, Rank>;
-
 // The array over `ranges`, value-initialised.
 template <std::size_t Rank, class Layout = RowMajor>
 BasicBoundedMdArray<int, Rank, Layout> make(const std::array<IndexRange, Rank>& ranges) {
   return [&ranges]<std::size_t... D>(std::index_sequence<D...>) {
     return BasicBoundedMdArray<int, Rank, Layout>(ranges[D]...);
   }(std::make_index_sequence<Rank>{});
-}
-
-// Every index tuple of `a`, in index order (the last index fastest).
-template <class A>
-std::vector<Indexes<A::rank()>> everyIndex(const A& a) {
-  std::vector<Indexes<A::rank()>> all;
-  if (a.empty()) {
-    return all;
-  }
-  Indexes<A::rank()> at{};
-  for (std::size_t d = 0; d < A::rank(); ++d) {
-    at[d] = a.lower(d);
-  }
-  for (;;) {
-    all.push_back(at);
-    std::size_t d = A::rank();
-    while (d > 0) {
-      --d;
-      if (++at[d] < a.upper(d)) {
-        break;
-      }
-      at[d] = a.lower(d);
-      if (d == 0) {
-        return all;
-      }
-    }
-  }
 }
 
 std::string here(std::uint_least32_t line) { return std::string(__FILE__) + ":" + std::to_string(line) + ": "; }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "every_index.hpp"
 #include "report_pattern.hpp"
 
 #include <array>
@@ -129,9 +130,6 @@ struct ArrayFor<C, Rank, at, Form, Layout, std::index_sequence<D...>> {
   }
 };
 
-template <std::size_t Rank>
-using Indexes = std::array<std::int64_t, Rank>;
-
 std::string here(std::uint_least32_t line) { return std::string(__FILE__) + ":" + std::to_string(line) + ": "; }
 
 // The report line of a bad index of `a` at `at`, whose first bad dimension
@@ -187,33 +185,6 @@ std::array<std::ptrdiff_t, Rank> packedStrides(const std::array<IndexRange, Rank
     stride *= static_cast<std::ptrdiff_t>(ranges[d].size());
   }
   return strides;
-}
-
-// Every index tuple of `a`, the last index fastest.
-template <class A>
-std::vector<Indexes<A::rank()>> everyIndex(const A& a) {
-  std::vector<Indexes<A::rank()>> all;
-  if (a.empty()) {
-    return all;
-  }
-  Indexes<A::rank()> at{};
-  for (std::size_t d = 0; d < A::rank(); ++d) {
-    at[d] = a.lower(d);
-  }
-  for (;;) {
-    all.push_back(at);
-    std::size_t d = A::rank();
-    while (d > 0) {
-      --d;
-      if (++at[d] < a.upper(d)) {
-        break;
-      }
-      at[d] = a.lower(d);
-      if (d == 0) {
-        return all;
-      }
-    }
-  }
 }
 
 // The whole table for case C in dimension `at` of the array of `Rank`.
