@@ -30,10 +30,6 @@ concept StorageOrder = std::same_as<L, RowMajor> || std::same_as<L, ColumnMajor>
 template <class Layout>
 concept Contiguous = StorageOrder<Layout> && Layout::packs;
 
-// The parameter type of the functions that take one range per dimension.
-template <std::size_t>
-using RangeFor = IndexRange;
-
 // Kept in a type of its own for the reason Bound is.
 enum class Stride : std::ptrdiff_t {};
 
@@ -144,8 +140,9 @@ struct Mapping {
       return static_cast<std::ptrdiff_t>(checkedOffset<onViolation>(index..., first, last, placeOf(caller, index...))) *
              stride(0);
     } else {
-      checkIndexes<onViolation, Rank>(ranges, dimensions, checkOrder(dimensions), placeOf(caller, index...), index...);
-      return (((std::ptrdiff_t{index.narrow()} - ranges[D].lower()) * stride(D)) + ...);
+      checkIndexes<onViolation, Rank>(ranges, dimensions, checkOrder(dimensions), caller, index...);
+      const IndexRange* const range = ranges.data();  // not operator[]: see checkIndexes
+      return (((std::ptrdiff_t{index.narrow()} - range[D].lower()) * stride(D)) + ...);
     }
   }
 
@@ -234,8 +231,10 @@ struct Mapping {
     Mapping moved = *this;
     moved.ranges = over;
     std::ptrdiff_t at = 0;
-    ((at += static_cast<std::ptrdiff_t>(checkedShift(ranges[D], over[D], by, D, Rank, where)) * stride(D)), ...);
-    const bool empty = (over[D].empty() || ...);
+    const IndexRange* const whole = ranges.data();  // not operator[]: see checkIndexes
+    const IndexRange* const part = over.data();
+    ((at += static_cast<std::ptrdiff_t>(checkedShift(whole[D], part[D], by, D, Rank, where)) * stride(D)), ...);
+    const bool empty = (part[D].empty() || ...);
     return {moved, empty ? 0 : at};
   }
 
