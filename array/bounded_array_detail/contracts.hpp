@@ -226,7 +226,9 @@ using RangeFor = IndexRange;
 template <std::size_t>
 using BoundFor = int;
 template <std::size_t>
-using WordFor = std::uint64_t;
+using FlagFor = bool;
+template <std::size_t>
+using MagnitudeFor = std::uint64_t;
 template <std::size_t>
 using PlaceFor = std::source_location;
 
@@ -277,30 +279,30 @@ template <class Index>
 // passed in memory would need a temporary whose lifetime the caller's loop
 // starts on every pass, which keeps clang at -O2 from moving the check out.
 template <OnViolation onViolation, std::size_t Rank, std::size_t... D>
-[[noreturn]] [[gnu::cold]] [[gnu::noinline]] void elementOutOfRange(std::index_sequence<D...> /*dimensions*/,
-                                                                    std::source_location callerWhere,
-                                                                    std::uint64_t flags, WordFor<D>... bounds,
-                                                                    BoundFor<D>... narrow, WordFor<D>... magnitude,
-                                                                    PlaceFor<D>... where) noexcept(onViolation ==
-                                                                                                   OnViolation::exit) {
-  static_assert(sizeof...(D) == Rank && 3 * Rank < 64, "one bit per index for each flag, and the call's");
-  const auto flag = [flags](std::size_t bit) { return ((flags >> bit) & 1U) != 0; };
-  const std::array<IndexValue, Rank> indexes{
-      (flag(D) ? IndexValue::of(narrow) : IndexValue{flag(Rank + D), magnitude})...};
-  const std::array<IndexRange, Rank> ranges{IndexRange(static_cast<int>(static_cast<std::uint32_t>(bounds)),
-                                                       static_cast<int>(static_cast<std::uint32_t>(bounds >> 32U)))...};
+[[noreturn]] [[gnu::cold]] [[gnu::noinline]] void elementOutOfRange(
+    std::index_sequence<D...> /*dimensions*/, std::source_location callerWhere, bool callerGiven, BoundFor<D>... lower,
+    BoundFor<D>... upper, BoundFor<D>... narrow, FlagFor<D>... fits, FlagFor<D>... negative,
+    MagnitudeFor<D>... magnitude, PlaceFor<D>... where,
+    FlagFor<D>... given) noexcept(onViolation == OnViolation::exit) {
+  static_assert(sizeof...(D) == Rank);
+  const std::array<IndexValue, Rank> indexes{(fits ? IndexValue::of(narrow) : IndexValue{negative, magnitude})...};
+  const std::array<IndexRange, Rank> ranges{IndexRange(lower, upper)...};
   // The first dimension out, whatever order the checks were made in.
   std::size_t axis = 0;
   while (axis + 1 < Rank && IndexValue::of(ranges[axis].lower()) <= indexes[axis] &&
          indexes[axis] < IndexValue::of(ranges[axis].upper())) {
     ++axis;
   }
-  // The call's place, or where the call's is the default, the first index's
-  // own, as placeOf picks it.
   std::source_location place = callerWhere;
-  const std::array<std::source_location, Rank> places{where...};
-  for (std::size_t d = Rank; !flag(3 * Rank) && d-- > 0;) {
-    place = flag(2 * Rank + d) ? places[d] : place;
+  if (!callerGiven) {
+    const std::array<bool, Rank> named{given...};
+    const std::array<std::source_location, Rank> places{where...};
+    for (std::size_t d = 0; d < Rank; ++d) {
+      if (named[d]) {
+        place = places[d];
+        break;
+      }
+    }
   }
   Violation violation{indexes[axis], ranges[axis].lower(), ranges[axis].upper(), place};
   violation.rank = Rank;
@@ -508,19 +510,11 @@ template <OnViolation onViolation, std::size_t Rank, std::size_t... D>
 [[noreturn]] BOUNDED_ARRAY_ALWAYS_INLINE constexpr void reportElement(
     const std::array<IndexRange, Rank>& ranges, std::index_sequence<D...> dimensions, CallSite caller,
     const IndexFor<D>&... index) noexcept(onViolation == OnViolation::exit) {
-  // One word of flags, bit d (and Rank + d, 2 Rank + d) for index d: whether
-  // it fits in an int, is negative, was given a place; bit 3 Rank: whether
-  // the call was. Every range's two bounds in one word, the lower one in the
-  // low half.
   const IndexRange* const range = ranges.data();
-  const std::uint64_t flags =
-      ((std::uint64_t{index.fitsInInt()} << D) | ...) | ((std::uint64_t{index.wide().negative} << (Rank + D)) | ...) |
-      ((std::uint64_t{index.placeGiven()} << (2 * Rank + D)) | ...) | (std::uint64_t{caller.given()} << (3 * Rank));
-  elementOutOfRange<onViolation, Rank>(
-      dimensions, caller.where(), flags,
-      (static_cast<std::uint64_t>(static_cast<std::uint32_t>(range[D].lower())) |
-       (static_cast<std::uint64_t>(static_cast<std::uint32_t>(range[D].upper())) << 32U))...,
-      index.narrow()..., index.wide().magnitude..., index.where()...);
+  elementOutOfRange<onViolation, Rank>(dimensions, caller.where(), caller.given(), range[D].lower()...,
+                                       range[D].upper()..., index.narrow()..., index.fitsInInt()...,
+                                       index.wide().negative..., index.wide().magnitude..., index.where()...,
+                                       index.placeGiven()...);
 }
 
 // Checks each index of an access to an element of an array of rank 2 or
@@ -559,9 +553,8 @@ BOUNDED_ARRAY_ALWAYS_INLINE constexpr void checkIndexes(const std::array<IndexRa
 #endif
   // A fold of conditional calls, not a lambda per check: GCC keeps a lambda
   // that takes the arrays by reference from vectorising the loops at -O2.
-  ((__builtin_expect(static_cast<long>(!fits[Order] || outside(Order)), 0) != 0
-        ? reportElement<onViolation, Rank>(ranges, dimensions, caller, index...)
-        : static_cast<void>(0)),
+  ((!fits[Order] || outside(Order) ? reportElement<onViolation, Rank>(ranges, dimensions, caller, index...)
+                                   : static_cast<void>(0)),
    ...);
 }
 
