@@ -551,8 +551,8 @@ BOUNDED_ARRAY_ALWAYS_INLINE constexpr void checkIndexes(const std::array<IndexRa
     return CheckFormFor<Rank>::outside(at[d], range[d].lower(), range[d].upper());
   };
 #endif
-  // A fold of conditional calls, not a lambda per check: GCC keeps a lambda
-  // that takes the arrays by reference from vectorising the loops at -O2.
+  // A fold of conditional calls rather than a lambda holding the test and
+  // the call, which made GCC's stencils slower.
   ((!fits[Order] || outside(Order) ? reportElement<onViolation, Rank>(ranges, dimensions, caller, index...)
                                    : static_cast<void>(0)),
    ...);
