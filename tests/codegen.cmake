@@ -55,3 +55,47 @@ foreach(build IN LISTS codegen_controls)
   string(REPLACE "-" "_" test_name "codegen_control_finds_calls_${build}")
   codegen_test(${test_name} ${build} --extra-flag=-fno-inline --expect-calls)
 endforeach()
+
+# The loops that must stay vectorised: tests/codegen/vectorised/*.cpp, one
+# kernel and one marked loop per translation unit, each marked with the
+# builds that vectorise it (GCC 12 at -O2 vectorises none of them, nor their
+# loops over raw pointers, and is checked for calls only). The check reads
+# the compiler's vectorisation remarks, and the assembly for calls into the
+# library as inlining_check.py does. Each control compiles the same sources
+# with vectorisation off and passes only when no marked loop is taken for
+# vectorised.
+file(GLOB codegen_vectorised CONFIGURE_DEPENDS ${codegen_dir}/vectorised/*.cpp)
+set(codegen_vector_builds gcc-O2 gcc-O3-native clang-O2 clang-O3-native)
+set(codegen_vector_controls "gcc-O3-native|-fno-tree-vectorize" "clang-O2|-fno-vectorize"
+                            "clang-O3-native|-fno-vectorize")
+
+# codegen_vector_test(name build [extra arguments...])
+function(codegen_vector_test name build)
+  if(build MATCHES "^gcc")
+    set(compiler "${BOUNDED_ARRAY_CODEGEN_GXX}")
+  else()
+    set(compiler "${BOUNDED_ARRAY_CODEGEN_CLANGXX}")
+  endif()
+  if(Python3_Interpreter_FOUND)
+    add_test(NAME ${name}
+             COMMAND ${Python3_EXECUTABLE} ${codegen_dir}/vectorisation_check.py --build ${build} --compiler
+                     "${compiler}" --include ${PROJECT_SOURCE_DIR}/array --out ${codegen_out}/vectorised ${ARGN}
+                     ${codegen_vectorised})
+  else()
+    add_test(NAME ${name} COMMAND ${CMAKE_COMMAND} -E echo "skipped: no Python 3 interpreter found")
+    set_tests_properties(${name} PROPERTIES SKIP_REGULAR_EXPRESSION "skipped: no Python 3")
+  endif()
+  set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300 LABELS codegen)
+endfunction()
+
+foreach(build IN LISTS codegen_vector_builds)
+  string(REPLACE "-" "_" test_name "codegen_vectorised_${build}")
+  codegen_vector_test(${test_name} ${build})
+endforeach()
+foreach(control IN LISTS codegen_vector_controls)
+  string(REPLACE "|" ";" control "${control}")
+  list(GET control 0 build)
+  list(GET control 1 flag)
+  string(REPLACE "-" "_" test_name "codegen_vectorised_control_${build}")
+  codegen_vector_test(${test_name} ${build} --extra-flag=${flag} --expect-scalar)
+endforeach()

@@ -171,20 +171,25 @@ class Core<T, Rank, Layout, Owning, RangeKinds, std::index_sequence<D...>, std::
   // expression fails to compile; at() throws IndexError instead and leaves
   // the array as it was. The report names the call's place; an accessor of
   // the caller's own passes its own as the last argument. O(Rank).
+  // The indexes are taken by reference: a LocatedIndex passed by value is
+  // copied when the access is inlined, padding and all, and the copies of
+  // its padding keep clang from merging the checks of two accesses to one
+  // element, as in a(i, j, k) = a(i, j, k) * f, so that the second stays in
+  // the inner loop and keeps it scalar.
 
   [[nodiscard]] BOUNDED_ARRAY_ALWAYS_INLINE constexpr T& element(
-      IndexFor<D>... index, CallSite caller = BOUNDED_ARRAY_HERE) noexcept BOUNDED_ARRAY_LIFETIMEBOUND
+      const IndexFor<D>&... index, CallSite caller = BOUNDED_ARRAY_HERE) noexcept BOUNDED_ARRAY_LIFETIMEBOUND
     requires Owning
   {
     return *locate<OnViolation::exit>(caller, index...);
   }
   [[nodiscard]] BOUNDED_ARRAY_ALWAYS_INLINE constexpr const T& element(
-      IndexFor<D>... index, CallSite caller = BOUNDED_ARRAY_HERE) const noexcept BOUNDED_ARRAY_LIFETIMEBOUND
+      const IndexFor<D>&... index, CallSite caller = BOUNDED_ARRAY_HERE) const noexcept BOUNDED_ARRAY_LIFETIMEBOUND
     requires Owning
   {
     return *locate<OnViolation::exit>(caller, index...);
   }
-  [[nodiscard]] BOUNDED_ARRAY_ALWAYS_INLINE constexpr T& element(IndexFor<D>... index,
+  [[nodiscard]] BOUNDED_ARRAY_ALWAYS_INLINE constexpr T& element(const IndexFor<D>&... index,
                                                                  CallSite caller = BOUNDED_ARRAY_HERE) const noexcept
     requires(!Owning)
   {
@@ -192,18 +197,18 @@ class Core<T, Rank, Layout, Owning, RangeKinds, std::index_sequence<D...>, std::
   }
 
   [[nodiscard]] BOUNDED_ARRAY_ALWAYS_INLINE constexpr T& operator()(
-      IndexFor<D>... index, CallSite caller = BOUNDED_ARRAY_HERE) noexcept BOUNDED_ARRAY_LIFETIMEBOUND
+      const IndexFor<D>&... index, CallSite caller = BOUNDED_ARRAY_HERE) noexcept BOUNDED_ARRAY_LIFETIMEBOUND
     requires Owning
   {
     return *locate<OnViolation::exit>(caller, index...);
   }
   [[nodiscard]] BOUNDED_ARRAY_ALWAYS_INLINE constexpr const T& operator()(
-      IndexFor<D>... index, CallSite caller = BOUNDED_ARRAY_HERE) const noexcept BOUNDED_ARRAY_LIFETIMEBOUND
+      const IndexFor<D>&... index, CallSite caller = BOUNDED_ARRAY_HERE) const noexcept BOUNDED_ARRAY_LIFETIMEBOUND
     requires Owning
   {
     return *locate<OnViolation::exit>(caller, index...);
   }
-  [[nodiscard]] BOUNDED_ARRAY_ALWAYS_INLINE constexpr T& operator()(IndexFor<D>... index,
+  [[nodiscard]] BOUNDED_ARRAY_ALWAYS_INLINE constexpr T& operator()(const IndexFor<D>&... index,
                                                                     CallSite caller = BOUNDED_ARRAY_HERE) const noexcept
     requires(!Owning)
   {
@@ -211,19 +216,19 @@ class Core<T, Rank, Layout, Owning, RangeKinds, std::index_sequence<D...>, std::
   }
 
 #if defined(__cpp_multidimensional_subscript)
-  [[nodiscard]] BOUNDED_ARRAY_ALWAYS_INLINE constexpr T& operator[](IndexFor<D>... index) noexcept
+  [[nodiscard]] BOUNDED_ARRAY_ALWAYS_INLINE constexpr T& operator[](const IndexFor<D>&... index) noexcept
       BOUNDED_ARRAY_LIFETIMEBOUND
     requires Owning
   {
     return *locate<OnViolation::exit>(subscriptSite(index...), index...);
   }
-  [[nodiscard]] BOUNDED_ARRAY_ALWAYS_INLINE constexpr const T& operator[](IndexFor<D>... index) const noexcept
+  [[nodiscard]] BOUNDED_ARRAY_ALWAYS_INLINE constexpr const T& operator[](const IndexFor<D>&... index) const noexcept
       BOUNDED_ARRAY_LIFETIMEBOUND
     requires Owning
   {
     return *locate<OnViolation::exit>(subscriptSite(index...), index...);
   }
-  [[nodiscard]] BOUNDED_ARRAY_ALWAYS_INLINE constexpr T& operator[](IndexFor<D>... index) const noexcept
+  [[nodiscard]] BOUNDED_ARRAY_ALWAYS_INLINE constexpr T& operator[](const IndexFor<D>&... index) const noexcept
     requires(!Owning)
   {
     return *locate<OnViolation::exit>(subscriptSite(index...), index...);

@@ -224,6 +224,19 @@ template <class Append>
 // them on every pass for this path's sake. None is constexpr: reaching one
 // during constant evaluation makes the expression ill-formed.
 
+// The parameter types of the functions that take one range, or one bound,
+// per dimension.
+template <std::size_t>
+using RangeFor = IndexRange;
+template <std::size_t>
+using BoundFor = int;
+template <std::size_t>
+using FlagFor = bool;
+template <std::size_t>
+using MagnitudeFor = std::uint64_t;
+template <std::size_t>
+using PlaceFor = std::source_location;
+
 // What a failed check does: end the process (element, operator[]) or throw
 // (at).
 enum class OnViolation : bool { exit, raise };
@@ -261,32 +274,42 @@ template <class Index>
 }
 
 // A bad index of an access to an element of an array of rank `Rank` (2 or
-// more): reports every index, every range and the first dimension out. Its facts
-// come as scalar words, every index's sign as a bit of `negatives` and its
-// magnitude, then every range's two bounds in one word: an aggregate passed
-// in memory would need a temporary whose lifetime the caller's loop starts
-// on every pass, which keeps clang at -O2 from moving the check out of it.
-template <OnViolation onViolation, std::size_t Rank, class... Word>
-[[noreturn]] [[gnu::cold]] [[gnu::noinline]] void elementOutOfRange(std::source_location where, std::uint32_t negatives,
-                                                                    Word... words) noexcept(onViolation ==
-                                                                                            OnViolation::exit) {
-  static_assert(sizeof...(Word) == 2 * Rank);
-  const std::array<std::uint64_t, 2 * Rank> word{words...};
-  std::array<IndexValue, Rank> indexes{};
-  std::array<IndexRange, Rank> ranges{};
-  for (std::size_t d = 0; d < Rank; ++d) {
-    indexes[d] = IndexValue{((negatives >> d) & 1U) != 0, word[d]};
-    const std::uint64_t bounds = word[Rank + d];
-    ranges[d] = IndexRange(static_cast<int>(static_cast<std::uint32_t>(bounds)),
-                           static_cast<int>(static_cast<std::uint32_t>(bounds >> 32U)));
-  }
+// more): reports every index, every range and the first dimension out,
+// naming the call's place, or the first index's own (see placeOf). It takes
+// the fields of the call site, the ranges and the indexes as they are, each
+// a scalar, and works the report out here: the less code a check site has
+// on its failure path, the more of a loop GCC inlines before it first looks
+// at the loop, which is where it proves the indexes of a loop over a view's
+// own ranges in range, and then vectorises the loop; and an aggregate
+// passed in memory would need a temporary whose lifetime the caller's loop
+// starts on every pass, which keeps clang at -O2 from moving the check out.
+template <OnViolation onViolation, std::size_t Rank, std::size_t... D>
+[[noreturn]] [[gnu::cold]] [[gnu::noinline]] void elementOutOfRange(
+    std::index_sequence<D...> /*dimensions*/, std::source_location callerWhere, bool callerGiven, BoundFor<D>... lower,
+    BoundFor<D>... upper, BoundFor<D>... narrow, FlagFor<D>... fits, FlagFor<D>... negative,
+    MagnitudeFor<D>... magnitude, PlaceFor<D>... where,
+    FlagFor<D>... given) noexcept(onViolation == OnViolation::exit) {
+  static_assert(sizeof...(D) == Rank);
+  const std::array<IndexValue, Rank> indexes{(fits ? IndexValue::of(narrow) : IndexValue{negative, magnitude})...};
+  const std::array<IndexRange, Rank> ranges{IndexRange(lower, upper)...};
   // The first dimension out, whatever order the checks were made in.
   std::size_t axis = 0;
   while (axis + 1 < Rank && IndexValue::of(ranges[axis].lower()) <= indexes[axis] &&
          indexes[axis] < IndexValue::of(ranges[axis].upper())) {
     ++axis;
   }
-  Violation violation{indexes[axis], ranges[axis].lower(), ranges[axis].upper(), where};
+  std::source_location place = callerWhere;
+  if (!callerGiven) {
+    const std::array<bool, Rank> named{given...};
+    const std::array<std::source_location, Rank> places{where...};
+    for (std::size_t d = 0; d < Rank; ++d) {
+      if (named[d]) {
+        place = places[d];
+        break;
+      }
+    }
+  }
+  Violation violation{indexes[axis], ranges[axis].lower(), ranges[axis].upper(), place};
   violation.rank = Rank;
   violation.axis = axis;
   violation.indexes = indexes;
@@ -417,7 +440,7 @@ template <std::size_t Rank>
 // can test once ahead of a loop, over the array's own bounds or a caller's,
 // and then vectorise the loop; it cannot with two compares.
 struct OneCompare {
-  [[nodiscard]] static constexpr bool outside(int index, int first, int last) noexcept {
+  [[nodiscard]] BOUNDED_ARRAY_ALWAYS_INLINE static constexpr bool outside(int index, int first, int last) noexcept {
     const auto offset = static_cast<std::uint64_t>(static_cast<std::int64_t>(index) - first);
     return offset >= static_cast<std::uint64_t>(static_cast<std::int64_t>(last) - first);
   }
@@ -426,7 +449,7 @@ struct OneCompare {
 // Two signed compares: the form that GCC proves in a loop from lower() to
 // upper(), where the one-compare form stays in the loop.
 struct TwoCompares {
-  [[nodiscard]] static constexpr bool outside(int index, int first, int last) noexcept {
+  [[nodiscard]] BOUNDED_ARRAY_ALWAYS_INLINE static constexpr bool outside(int index, int first, int last) noexcept {
     return index < first || index >= last;
   }
 };
@@ -484,54 +507,60 @@ template <OnViolation onViolation, class Form = CheckFormFor<1>>
   return index.fitsInInt() ? IndexValue::of(index.narrow()) : index.wide();
 }
 
-// The signs of `index...` as bits, the first index's lowest.
-template <class... Index>
-[[nodiscard]] BOUNDED_ARRAY_ALWAYS_INLINE constexpr std::uint32_t negativesOf(const Index&... index) noexcept {
-  std::uint32_t bits = 0;
-  std::uint32_t bit = 1;
-  ((bits |= valueOf(index).negative ? bit : 0U, bit <<= 1U), ...);
-  return bits;
-}
-// The two bounds of `range` in one word, the lower one in the low half.
-[[nodiscard]] BOUNDED_ARRAY_ALWAYS_INLINE constexpr std::uint64_t boundsWord(const IndexRange& range) noexcept {
-  return static_cast<std::uint64_t>(static_cast<std::uint32_t>(range.lower())) |
-         (static_cast<std::uint64_t>(static_cast<std::uint32_t>(range.upper())) << 32U);
+// Calls elementOutOfRange for the access at (index...) of an array over
+// `ranges`. Always inlined: GCC 12 vectorises none of the loops around a
+// check whose failure branch calls the exit itself rather than through an
+// inlined function (measured; docs/design.md, "The plain neighbour loops").
+template <OnViolation onViolation, std::size_t Rank, std::size_t... D>
+[[noreturn]] BOUNDED_ARRAY_ALWAYS_INLINE constexpr void reportElement(
+    const std::array<IndexRange, Rank>& ranges, std::index_sequence<D...> dimensions, CallSite caller,
+    const IndexFor<D>&... index) noexcept(onViolation == OnViolation::exit) {
+  const IndexRange* const range = ranges.data();
+  elementOutOfRange<onViolation, Rank>(dimensions, caller.where(), caller.given(), range[D].lower()...,
+                                       range[D].upper()..., index.narrow()..., index.fitsInInt()...,
+                                       index.wide().negative..., index.wide().magnitude..., index.where()...,
+                                       index.placeGiven()...);
 }
 
 // Checks each index of an access to an element of an array of rank 2 or
-// more against its dimension's range, in order; the first one out is
-// reported, with every index and range, as `onViolation` says.
+// more against its dimension's range, in `Order`; the first one out in
+// dimension order is reported, with every index and range, as
+// `onViolation` says, naming placeOf(caller, index...). What is tested is
+// copied to plain arrays first, without a call per element: a reference to
+// an index kept in a closure or a tuple takes its address, and GCC then
+// keeps every index of a loop in memory; and every call left to inline
+// counts against GCC's limit on how far a function may grow, past which it
+// stops inlining before it has proved the indexes of a loop in range.
 template <OnViolation onViolation, std::size_t Rank, std::size_t... D, std::size_t... Order>
 BOUNDED_ARRAY_ALWAYS_INLINE constexpr void checkIndexes(const std::array<IndexRange, Rank>& ranges,
-                                                        std::index_sequence<D...> /*dimensions*/,
-                                                        std::index_sequence<Order...> /*order*/,
-                                                        std::source_location where,
+                                                        std::index_sequence<D...> dimensions,
+                                                        std::index_sequence<Order...> /*order*/, CallSite caller,
                                                         const IndexFor<D>&... index) noexcept(onViolation ==
                                                                                               OnViolation::exit) {
+  const bool fits[] = {index.fitsInInt()...};
+  const int at[] = {index.narrow()...};
+  const IndexRange* const range = ranges.data();
 #if defined(__clang__)
   // Every bound read before the first test, as checkedOffset's callers do:
   // clang otherwise speculates the later dimensions' loads above the
   // earlier tests, drops their alias information doing so, and reloads them
   // on every row of a loop that stores to the elements. GCC is given the
   // loads where they are used: reading them first slows its stencils.
-  const std::array<int, Rank> lowers{ranges[D].lower()...};
-  const std::array<int, Rank> uppers{ranges[D].upper()...};
-#endif
-  const auto check = [&](std::size_t d, const LocatedIndex& one) BOUNDED_ARRAY_ALWAYS_INLINE_LAMBDA {
-#if defined(__clang__)
-    const int first = lowers[d];
-    const int last = uppers[d];
-#else
-    const int first = ranges[d].lower();
-    const int last = ranges[d].upper();
-#endif
-    if (!one.fitsInInt() || CheckFormFor<Rank>::outside(one.narrow(), first, last)) [[unlikely]] {
-      elementOutOfRange<onViolation, Rank>(where, negativesOf(index...), valueOf(index).magnitude...,
-                                           boundsWord(ranges[D])...);
-    }
+  const int lowers[] = {range[D].lower()...};
+  const int uppers[] = {range[D].upper()...};
+  const auto outside = [&](std::size_t d) BOUNDED_ARRAY_ALWAYS_INLINE_LAMBDA {
+    return CheckFormFor<Rank>::outside(at[d], lowers[d], uppers[d]);
   };
-  const auto indexes = std::forward_as_tuple(index...);
-  (check(Order, std::get<Order>(indexes)), ...);
+#else
+  const auto outside = [&](std::size_t d) BOUNDED_ARRAY_ALWAYS_INLINE_LAMBDA {
+    return CheckFormFor<Rank>::outside(at[d], range[d].lower(), range[d].upper());
+  };
+#endif
+  // A fold of conditional calls rather than a lambda holding the test and
+  // the call, which made GCC's stencils slower.
+  ((!fits[Order] || outside(Order) ? reportElement<onViolation, Rank>(ranges, dimensions, caller, index...)
+                                   : static_cast<void>(0)),
+   ...);
 }
 
 // Returns `index`, which fixes dimension `axis` of an array of rank `rank`,
@@ -614,6 +643,17 @@ struct Section {
   sectionOutOfRange(moved(part.lower()), moved(part.upper()), whole.lower(), whole.upper(), where, axis, rank);
 }
 
+// A shift that is not an int, as one that moves a range of ints exactly as
+// it does. An offset that is not an int may still move a range of ints onto
+// ints ([INT_MIN, INT_MIN + 3) by 2^31 is [0, 3)), but one of 2^33 or more
+// in magnitude moves it past every int. Below that, exact in 64 bits. Out
+// of line, as it is rare, so that the check in line stays small.
+[[nodiscard]] [[gnu::cold]] [[gnu::noinline]] constexpr std::int64_t wideShift(IndexValue by) noexcept {
+  constexpr std::int64_t farthest = std::int64_t{1} << 33;
+  const std::optional<std::int64_t> wide = by.signedValue();
+  return wide && *wide > -farthest && *wide < farthest ? *wide : farthest;
+}
+
 // Returns the offset from whole.lower() of part.lower() + by, when `part`
 // moved by `by` lies inside `whole` (an empty part is never out, and its
 // offset is 0); reports it as a bad section of dimension `axis` otherwise.
@@ -628,12 +668,7 @@ struct Section {
   // An offset that is not an int may still move a range of ints onto
   // ints ([INT_MIN, INT_MIN + 3) by 2^31 is [0, 3)), but one of 2^33 or
   // more in magnitude moves it past every int. Below that, exact in 64 bits.
-  constexpr std::int64_t farthest = std::int64_t{1} << 33;
-  std::int64_t shift = by.narrow();
-  if (!by.fitsInInt()) [[unlikely]] {
-    const std::optional<std::int64_t> wide = by.wide().signedValue();
-    shift = wide && *wide > -farthest && *wide < farthest ? *wide : farthest;
-  }
+  const std::int64_t shift = by.fitsInInt() ? std::int64_t{by.narrow()} : wideShift(by.wide());
   const std::int64_t first = std::int64_t{part.lower()} + shift;
   const std::int64_t last = std::int64_t{part.upper()} + shift;
   if (first < whole.lower() || last > whole.upper()) [[unlikely]] {

@@ -48,7 +48,7 @@ constexpr void refuseUnlessIndex() noexcept {
 
 // The value of an index as an integer: an enumerator's underlying value.
 template <IndexType I>
-[[nodiscard]] constexpr auto integerValue(I index) noexcept {
+[[nodiscard]] BOUNDED_ARRAY_ACCESSOR constexpr auto integerValue(I index) noexcept {
   if constexpr (std::is_enum_v<I>) {
     return static_cast<std::underlying_type_t<I>>(index);
   } else {
@@ -63,7 +63,7 @@ inline constexpr bool alwaysFitsInInt = sizeof(V) < sizeof(int) || (std::is_sign
 // Whether `value` is a value of int. Decided by the type where it can be, so
 // that an int index costs no test at all.
 template <std::integral V>
-[[nodiscard]] constexpr bool fitsInInt(V value) noexcept {
+[[nodiscard]] BOUNDED_ARRAY_ACCESSOR constexpr bool fitsInInt(V value) noexcept {
   if constexpr (alwaysFitsInInt<V>) {
     return true;
   } else if constexpr (std::is_signed_v<V>) {
@@ -139,13 +139,14 @@ struct DefaultedSite {};
 class CallSite {
  public:
   // NOLINTNEXTLINE(google-explicit-constructor,hicpp-explicit-conversions): a location passes as a call site
-  constexpr CallSite(std::source_location where) noexcept : where_(where), given_(true) {}
+  BOUNDED_ARRAY_ACCESSOR constexpr CallSite(std::source_location where) noexcept : where_(where), given_(true) {}
   // The default argument's form: where the call is written.
-  constexpr CallSite(std::source_location where, detail::DefaultedSite /*unused*/) noexcept : where_(where) {}
+  BOUNDED_ARRAY_ACCESSOR constexpr CallSite(std::source_location where, detail::DefaultedSite /*unused*/) noexcept
+      : where_(where) {}
 
-  [[nodiscard]] constexpr std::source_location where() const noexcept { return where_; }
+  [[nodiscard]] BOUNDED_ARRAY_ACCESSOR constexpr std::source_location where() const noexcept { return where_; }
   // Whether the caller named the place, rather than a default argument.
-  [[nodiscard]] constexpr bool given() const noexcept { return given_; }
+  [[nodiscard]] BOUNDED_ARRAY_ACCESSOR constexpr bool given() const noexcept { return given_; }
 
  private:
   std::source_location where_;
@@ -163,7 +164,8 @@ class LocatedIndex {
  public:
   template <detail::ArithmeticOrEnum I>
   // NOLINTNEXTLINE(google-explicit-constructor,hicpp-explicit-conversions): a[i] converts i implicitly
-  constexpr LocatedIndex(I index, CallSite where = {std::source_location::current(), detail::DefaultedSite{}}) noexcept
+  BOUNDED_ARRAY_ACCESSOR constexpr LocatedIndex(I index, CallSite where = {std::source_location::current(),
+                                                                           detail::DefaultedSite{}}) noexcept
       : where_(where) {
     detail::refuseUnlessIndex<I>();
     if constexpr (IndexType<I>) {
@@ -179,17 +181,17 @@ class LocatedIndex {
 
   // Whether the index is a value of int: then narrow() is the index, and
   // otherwise wide() is.
-  [[nodiscard]] constexpr bool fitsInInt() const noexcept { return fitsInInt_; }
-  [[nodiscard]] constexpr int narrow() const noexcept { return narrow_; }
-  [[nodiscard]] constexpr IndexValue wide() const noexcept { return wide_; }
+  [[nodiscard]] BOUNDED_ARRAY_ACCESSOR constexpr bool fitsInInt() const noexcept { return fitsInInt_; }
+  [[nodiscard]] BOUNDED_ARRAY_ACCESSOR constexpr int narrow() const noexcept { return narrow_; }
+  [[nodiscard]] BOUNDED_ARRAY_ACCESSOR constexpr IndexValue wide() const noexcept { return wide_; }
   // Returns the index as the caller passed it.
   [[nodiscard]] constexpr IndexValue value() const noexcept { return fitsInInt_ ? IndexValue::of(narrow_) : wide_; }
-  [[nodiscard]] constexpr std::source_location where() const noexcept { return where_.where(); }
+  [[nodiscard]] BOUNDED_ARRAY_ACCESSOR constexpr std::source_location where() const noexcept { return where_.where(); }
   // Whether the caller named the place, as in LocatedIndex(i, where).
-  [[nodiscard]] constexpr bool placeGiven() const noexcept { return where_.given(); }
+  [[nodiscard]] BOUNDED_ARRAY_ACCESSOR constexpr bool placeGiven() const noexcept { return where_.given(); }
 
  private:
-  IndexValue wide_;
+  IndexValue wide_{false, 0};  // aggregate-initialised: a default constructor is one more call to inline
   CallSite where_;
   int narrow_ = 0;
   bool fitsInInt_ = true;

@@ -42,14 +42,14 @@ class IndexRange {
   constexpr IndexRange(L lower, U upper) noexcept(alwaysInt<L> && alwaysInt<U>)
       : IndexRange(Clamped{}, bound(lower, "lower bound"), bound(upper, "upper bound")) {}
 
-  [[nodiscard]] constexpr int lower() const noexcept { return static_cast<int>(lower_); }
+  [[nodiscard]] BOUNDED_ARRAY_ACCESSOR constexpr int lower() const noexcept { return static_cast<int>(lower_); }
   // One past the last index; lower() when empty.
-  [[nodiscard]] constexpr int upper() const noexcept { return static_cast<int>(upper_); }
+  [[nodiscard]] BOUNDED_ARRAY_ACCESSOR constexpr int upper() const noexcept { return static_cast<int>(upper_); }
   // The number of indexes, at most 2^32 - 1.
   [[nodiscard]] constexpr std::size_t size() const noexcept {
     return static_cast<std::uint32_t>(upper()) - static_cast<std::uint32_t>(lower());
   }
-  [[nodiscard]] constexpr bool empty() const noexcept { return lower_ == upper_; }
+  [[nodiscard]] BOUNDED_ARRAY_ACCESSOR constexpr bool empty() const noexcept { return lower_ == upper_; }
   // Whether `index`, of any IndexType, is in the range.
   template <detail::ArithmeticOrEnum I>
   [[nodiscard]] constexpr bool contains(I index) const noexcept {

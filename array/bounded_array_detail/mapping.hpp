@@ -31,10 +31,6 @@ concept StorageOrder = std::same_as<L, RowMajor> || std::same_as<L, ColumnMajor>
 template <class Layout>
 concept Contiguous = StorageOrder<Layout> && Layout::packs;
 
-// The parameter type of the functions that take one range per dimension.
-template <std::size_t>
-using RangeFor = IndexRange;
-
 // Kept in a type of its own for the reason Bound is.
 enum class Stride : std::ptrdiff_t {};
 
@@ -177,13 +173,14 @@ struct Mapping {
       return static_cast<std::ptrdiff_t>(checkedOffset<onViolation>(index..., first, last, placeOf(caller, index...))) *
              stride(0);
     } else if constexpr (shape::allDynamic) {
-      checkIndexes<onViolation, Rank>(ranges, dimensions, checkOrder(dimensions), placeOf(caller, index...), index...);
-      return (((std::ptrdiff_t{index.narrow()} - ranges[D].lower()) * stride(D)) + ...);
+      checkIndexes<onViolation, Rank>(ranges, dimensions, checkOrder(dimensions), caller, index...);
+      const IndexRange* const range = ranges.data();  // not operator[]: see checkIndexes
+      return (((std::ptrdiff_t{index.narrow()} - range[D].lower()) * stride(D)) + ...);
     } else {
       // The static dimensions' bounds as constants, for the checks to compare with.
       const std::array<IndexRange, Rank> known{range<D>()...};
-      checkIndexes<onViolation, Rank>(known, dimensions, checkOrder(dimensions), placeOf(caller, index...), index...);
-      return (((std::ptrdiff_t{index.narrow()} - range<D>().lower()) * stride(D)) + ...);
+      checkIndexes<onViolation, Rank>(known, dimensions, checkOrder(dimensions), caller, index...);
+      return (((std::ptrdiff_t{index.narrow()} - known.data()[D].lower()) * stride(D)) + ...);
     }
   }
 

@@ -45,6 +45,18 @@
 #define BOUNDED_ARRAY_ALWAYS_INLINE_LAMBDA
 #endif
 
+// A field accessor that an element access reads. GCC inlines the
+// always_inline functions of a loop first and then stops inlining the rest
+// once the function has grown past its limit, before it has proved the
+// loop's indexes in range; forced, these are inlined with the access.
+// clang inlines them anyway, and forcing them changes its order of
+// inlining to the worse (docs/design.md, "The plain neighbour loops").
+#if defined(__GNUC__) && !defined(__clang__)
+#define BOUNDED_ARRAY_ACCESSOR BOUNDED_ARRAY_ALWAYS_INLINE
+#else
+#define BOUNDED_ARRAY_ACCESSOR inline
+#endif
+
 // One object for the whole process, even across shared libraries built
 // with hidden visibility: the handler setting and the report latch.
 #if defined(__has_cpp_attribute)
