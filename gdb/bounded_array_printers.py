@@ -28,6 +28,9 @@
 # found through the strides, so a column of a row-major grid shows the
 # column. Rank 1 is the case of a single level.
 #
+# An array whose every range is static, which holds its elements only, is
+# printed alike, its ranges read from its type's template arguments.
+#
 # An empty array is `[0, 0) = {}` (its bounds as they are kept, which need
 # not be 0), an empty view `view [3, 3) = {}`; one of a higher rank with no
 # elements is `[4, 4) x [0, 3) = {}`. Each element, and each row of a
@@ -164,9 +167,31 @@ class _Layout:
         cls._known.clear()
 
     def __init__(self, type_):
-        self.type = type_
+        self.type = self.row_type = type_
         self.view = (type_.tag or "").startswith("bounded_array::BasicBoundedSpan<")
         held_offset, held_type = _member(type_, "held_")
+        self.inline = _member(held_type, "mapping_") is None
+        if self.inline:
+            self._inline(type_, held_offset, held_type)
+        else:
+            self._kept_mapping(type_, held_offset, held_type)
+        # The target's byte order, which need not be GDB's own.
+        int_type = gdb.lookup_type("int")
+        probe = gdb.Value(b"\x01" + b"\x00" * (int_type.sizeof - 1), int_type)
+        self.byteorder = "little" if int(probe) == 1 else "big"
+
+    def _storage_order(self, type_):
+        """The unit dimension and the kept ones, for the class's layout."""
+        layout = _layout_name(type_)
+        if layout not in _UNIT_DIMENSION:
+            raise gdb.GdbError("bounded_array: no storage order named %r" % layout)
+        unit = _UNIT_DIMENSION[layout]
+        self.unit = None if unit is None else range(self.rank)[unit]
+        # The dimensions whose strides are kept, in the order they are kept.
+        self.kept = [d for d in range(self.rank) if d != self.unit]
+        return layout
+
+    def _kept_mapping(self, type_, held_offset, held_type):
         mapping_offset, mapping_type = _member(held_type, "mapping_")
         first_offset, first_type = _member(held_type, "first_")
         self.first_offset = held_offset + first_offset
@@ -184,13 +209,7 @@ class _Layout:
             (at + d * range_size + lower_offset, at + d * range_size + upper_offset) for d in range(self.rank)
         ]
 
-        layout = _layout_name(type_)
-        if layout not in _UNIT_DIMENSION:
-            raise gdb.GdbError("bounded_array: no storage order named %r" % layout)
-        unit = _UNIT_DIMENSION[layout]
-        self.unit = None if unit is None else range(self.rank)[unit]
-        # The dimensions whose strides are kept, in the order they are kept.
-        self.kept = [d for d in range(self.rank) if d != self.unit]
+        layout = self._storage_order(type_)
         strides_offset, strides_type = _member(mapping_type, "strides")
         values = _member(strides_type, "values")
         self.stride_offsets, self.stride_size, self.strides_name = [], 0, None
@@ -205,10 +224,42 @@ class _Layout:
                 "bounded_array: %s keeps %d strides, not the %d of %s"
                 % (type_, len(self.stride_offsets), len(self.kept), layout)
             )
-        # The target's byte order, which need not be GDB's own.
-        int_type = gdb.lookup_type("int")
-        probe = gdb.Value(b"\x01" + b"\x00" * (int_type.sizeof - 1), int_type)
-        self.byteorder = "little" if int(probe) == 1 else "big"
+
+    def _inline(self, type_, held_offset, held_type):
+        """An array whose every range is static holds its elements only: its
+        ranges are the type's template arguments, its strides the packed
+        ones of its order. Its rows are carried by a vector of the type,
+        which no program can declare, laid out as the offsets here say."""
+        self.rank = int(type_.template_argument(1))
+        bounds = type_.template_argument(3)
+        self.static_ranges = []
+        for d in range(self.rank):
+            static_range = bounds.template_argument(d)
+            lower, upper = int(static_range.template_argument(0)), int(static_range.template_argument(1))
+            self.static_ranges.append((lower, max(lower, upper)))  # a reversed range is kept empty at its lower
+        extents = [upper - lower for lower, upper in self.static_ranges]
+        elements_offset, elements_type = _member(held_type, "elements_")
+        self.element_type = type_.template_argument(0)
+        self.elements_offset = held_offset + elements_offset
+        if all(extents):  # a std::array of no elements holds no C array
+            self.elements_offset += _array_member(elements_type)[1]
+        self._storage_order(type_)
+
+        self.packed_strides = [1] * self.rank
+        if all(extents):  # an empty mapping keeps every stride 1
+            stride = 1
+            for d in range(self.rank) if self.unit == 0 else reversed(range(self.rank)):
+                self.packed_strides[d] = stride
+                stride *= extents[d]
+
+        self.pointer_size = self.stride_size = gdb.lookup_type("void").pointer().sizeof
+        self.bound_size = gdb.lookup_type("int").sizeof
+        self.bound_offsets = [(2 * d * self.bound_size, (2 * d + 1) * self.bound_size) for d in range(self.rank)]
+        at = 2 * self.rank * self.bound_size
+        self.stride_offsets = [at + k * self.stride_size for k in range(len(self.kept))]
+        self.first_offset = at + len(self.kept) * self.stride_size
+        needed = self.first_offset + self.pointer_size
+        self.row_type = type_.vector(max(1, -(-needed // type_.sizeof)) - 1)
 
 
 class _Shape:
@@ -217,21 +268,48 @@ class _Shape:
 
     def __init__(self, value):
         self.value = _referenced(value)
-        self.layout = layout = _Layout.of(self.value.type)
-        held = self.value["held_"]
-        mapping = held["mapping_"]
-        ranges = mapping["ranges"][layout.ranges_name]
-        self.ranges = [(_int(ranges[d]["lower_"]), _int(ranges[d]["upper_"])) for d in range(layout.rank)]
-        self.strides = [1] * layout.rank
-        if layout.kept:
-            kept = mapping["strides"]["values"][layout.strides_name]
-            for k, d in enumerate(layout.kept):
-                self.strides[d] = _int(kept[k])
-        self.first = held["first_"]
+        carried = _carried(self.value.type)
+        self.layout = layout = _Layout.of(carried or self.value.type)
+        if carried is not None:
+            self._read_row()
+        elif layout.inline:
+            self.ranges = list(layout.static_ranges)
+            self.strides = list(layout.packed_strides)
+            address = int(self.value.address) + layout.elements_offset
+            self.first = gdb.Value(address).cast(layout.element_type.pointer())
+        else:
+            held = self.value["held_"]
+            mapping = held["mapping_"]
+            ranges = mapping["ranges"][layout.ranges_name]
+            self.ranges = [(_int(ranges[d]["lower_"]), _int(ranges[d]["upper_"])) for d in range(layout.rank)]
+            self.strides = [1] * layout.rank
+            if layout.kept:
+                kept = mapping["strides"]["values"][layout.strides_name]
+                for k, d in enumerate(layout.kept):
+                    self.strides[d] = _int(kept[k])
+            self.first = held["first_"]
         # A row marks each dimension it fixes by a range whose upper bound is
         # below its lower, which no array or view ever has.
         self.fixed = [upper < lower for lower, upper in self.ranges]
         self.free = [d for d in range(layout.rank) if not self.fixed[d]]
+
+    def _read_row(self):
+        """The shape that row() wrote into a vector of an inline array."""
+        layout = self.layout
+        raw = self.value.cast(gdb.lookup_type("unsigned char").array(layout.row_type.sizeof - 1))
+        data = bytes(int(raw[at]) for at in range(layout.first_offset + layout.pointer_size))
+
+        def get(offset, size, signed=True):
+            return int.from_bytes(data[offset : offset + size], layout.byteorder, signed=signed)
+
+        self.ranges = [
+            (get(lower, layout.bound_size), get(upper, layout.bound_size)) for lower, upper in layout.bound_offsets
+        ]
+        self.strides = [1] * layout.rank
+        for k, d in enumerate(layout.kept):
+            self.strides[d] = get(layout.stride_offsets[k], layout.stride_size)
+        address = get(layout.first_offset, layout.pointer_size, signed=False)
+        self.first = gdb.Value(address).cast(layout.element_type.pointer())
 
     def is_row(self):
         return any(self.fixed)
@@ -278,7 +356,7 @@ class _Shape:
         """A value of this type outside the program's memory: the elements
         from `first` on with dimension `fixed` fixed too."""
         layout = self.layout
-        data = bytearray(layout.type.sizeof)
+        data = bytearray(layout.row_type.sizeof)
 
         def put(offset, size, number, signed=True):
             data[offset : offset + size] = number.to_bytes(size, layout.byteorder, signed=signed)
@@ -291,7 +369,7 @@ class _Shape:
         for k, d in enumerate(layout.kept):
             put(layout.stride_offsets[k], layout.stride_size, self.strides[d])
         put(layout.first_offset, layout.pointer_size, int(first), signed=False)
-        return gdb.Value(bytes(data), layout.type)
+        return gdb.Value(bytes(data), layout.row_type)
 
 
 class BoundedPrinter:
@@ -323,16 +401,34 @@ class BoundedPrinter:
             yield "[%d]" % index, at.dereference() if len(shape.free) == 1 else shape.row(d, at)
 
 
-def _keeps_mapping(type_):
-    """Whether an array or view keeps its mapping, as every one does but an
-    array whose ranges are all static, which holds only its elements and
-    is left to GDB's own printing."""
+def _laid_out(type_):
+    """Whether an array or view type has the members these printers read:
+    its mapping and first element's address, or, when every range is
+    static, its elements only."""
     held = _member(type_.strip_typedefs(), "held_")
-    return held is not None and _member(held[1], "mapping_") is not None
+    return held is not None and any(_member(held[1], name) is not None for name in ("mapping_", "elements_"))
+
+
+def _carried(type_):
+    """The inline array type whose row a value of `type_` is (see
+    _Layout._inline); None for any other type."""
+    type_ = type_.strip_typedefs()
+    if type_.code != gdb.TYPE_CODE_ARRAY:
+        return None
+    target = type_.target().strip_typedefs().unqualified()
+    if not _BOUNDED.match(target.tag or "") or not _laid_out(target):
+        return None
+    layout = _Layout.of(target)
+    return target if layout.inline and str(type_) == str(layout.row_type) else None
 
 
 def _bounded_printer(value):
-    return BoundedPrinter(value) if _keeps_mapping(_referenced(value).type) else None
+    value = _referenced(value)
+    if not _laid_out(value.type):
+        return None
+    if _Layout.of(value.type).inline and value.address is None:
+        return None  # not in the program's memory (a function's result): no element has an address
+    return BoundedPrinter(value)
 
 
 class IndexViewPrinter:
@@ -344,8 +440,18 @@ class IndexViewPrinter:
         return "indexes [%d, %d)" % (self._first, self._last)
 
 
+class _Printers(gdb.printing.RegexpCollectionPrettyPrinter):
+    """The printers by class name, and that of a row of an inline array,
+    whose vector type has no name to match."""
+
+    def __call__(self, value):
+        if self.enabled and _carried(value.type) is not None:
+            return BoundedPrinter(value)
+        return super().__call__(value)
+
+
 def build_printer():
-    printer = gdb.printing.RegexpCollectionPrettyPrinter("bounded_array")
+    printer = _Printers("bounded_array")
     printer.add_printer("BasicBoundedArray", r"^bounded_array::BasicBoundedArray<.*>$", _bounded_printer)
     printer.add_printer("BasicBoundedSpan", r"^bounded_array::BasicBoundedSpan<.*>$", _bounded_printer)
     printer.add_printer("IndexView", r"^bounded_array::IndexView$", IndexViewPrinter)
@@ -485,7 +591,7 @@ class BoundedMatcher(gdb.xmethod.XMethodMatcher):
 
     def match(self, class_type, method_name):
         class_type = class_type.strip_typedefs().unqualified()
-        if not _BOUNDED.match(class_type.tag or "") or not _keeps_mapping(class_type):
+        if not _BOUNDED.match(class_type.tag or "") or not _laid_out(class_type):
             return None
         if not any(method.name == method_name and method.enabled for method in self.methods):
             return None

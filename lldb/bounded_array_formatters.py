@@ -15,8 +15,10 @@
 #
 # Every rank is nested by the first index, whatever the storage order: the
 # elements are found through the strides. Rank 1 is the case of a single
-# level. An empty array or view has the summary of its bounds and no
-# children. `target.max-children-count` limits how many are shown.
+# level. An array whose every range is static, which holds its elements
+# only, is shown alike, its ranges read from its type. An empty array or
+# view has the summary of its bounds and no children.
+# `target.max-children-count` limits how many are shown.
 #
 # A child is named by its index, and looked up by that name
 # (SBValue.GetChildMemberWithName("[-3]") is the element at index -3).
@@ -119,10 +121,28 @@ class _Layout:
         return cls._known[key]
 
     def __init__(self, type_):
-        self.type = type_
-        self.size = type_.GetByteSize()
+        self.type = self.row_type = type_
         self.view = type_.GetName().startswith("bounded_array::BasicBoundedSpan<")
         held_offset, held_type = _member(type_, "held_")
+        self.inline = _member(held_type, "mapping_") is None
+        if self.inline:
+            self._inline(type_, held_offset, held_type)
+        else:
+            self._kept_mapping(type_, held_offset, held_type)
+        self.row_size = self.row_type.GetByteSize()
+
+    def _storage_order(self, type_):
+        """The unit dimension and the kept ones, for the class's layout."""
+        layout = _layout_name(type_)
+        if layout not in _UNIT_DIMENSION:
+            raise TypeError("bounded_array: no storage order named %r" % layout)
+        unit = _UNIT_DIMENSION[layout]
+        self.unit = None if unit is None else range(self.rank)[unit]
+        # The dimensions whose strides are kept, in the order they are kept.
+        self.kept = [d for d in range(self.rank) if d != self.unit]
+        return layout
+
+    def _kept_mapping(self, type_, held_offset, held_type):
         mapping_offset, mapping_type = _member(held_type, "mapping_")
         first_offset, first_type = _member(held_type, "first_")
         self.first_offset = held_offset + first_offset
@@ -140,13 +160,7 @@ class _Layout:
             (at + d * range_size + lower_offset, at + d * range_size + upper_offset) for d in range(self.rank)
         ]
 
-        layout = _layout_name(type_)
-        if layout not in _UNIT_DIMENSION:
-            raise TypeError("bounded_array: no storage order named %r" % layout)
-        unit = _UNIT_DIMENSION[layout]
-        self.unit = None if unit is None else range(self.rank)[unit]
-        # The dimensions whose strides are kept, in the order they are kept.
-        self.kept = [d for d in range(self.rank) if d != self.unit]
+        layout = self._storage_order(type_)
         strides_offset, strides_type = _member(mapping_type, "strides")
         values = _member(strides_type, "values")
         self.stride_offsets, self.stride_size = [], 0
@@ -161,6 +175,73 @@ class _Layout:
                 "bounded_array: %s keeps %d strides, not the %d of %s"
                 % (type_.GetName(), len(self.stride_offsets), len(self.kept), layout)
             )
+
+    def _inline(self, type_, held_offset, held_type):
+        """An array whose every range is static holds its elements only: its
+        ranges are the type's template arguments (read from their names,
+        since LLDB gives no values of non-type arguments), its strides the
+        packed ones of its order. Its rows are carried by an array of
+        pointers to pointers to the type (see _is_row), laid out as the
+        offsets here say."""
+        bounds = type_.GetTemplateArgumentType(3)
+        self.rank = bounds.GetNumberOfTemplateArguments()
+        self.static_ranges = []
+        for d in range(self.rank):
+            lower, upper = (_integer(a) for a in _template_arguments(bounds.GetTemplateArgumentType(d).GetName()))
+            self.static_ranges.append((lower, max(lower, upper)))  # a reversed range is kept empty at its lower
+        extents = [upper - lower for lower, upper in self.static_ranges]
+        self.element_type = type_.GetTemplateArgumentType(0)
+        elements_offset, elements_type = _member(held_type, "elements_")
+        self.elements_offset = held_offset + elements_offset
+        if all(extents):  # a std::array of no elements holds no C array
+            self.elements_offset += _array_member(elements_type)[0]
+        self._storage_order(type_)
+
+        self.packed_strides = [1] * self.rank
+        if all(extents):  # an empty mapping keeps every stride 1
+            stride = 1
+            for d in range(self.rank) if self.unit == 0 else reversed(range(self.rank)):
+                self.packed_strides[d] = stride
+                stride *= extents[d]
+
+        carrier = type_.GetPointerType().GetPointerType()
+        self.pointer_size = self.stride_size = carrier.GetByteSize()
+        self.bound_size = 4
+        self.bound_offsets = [(2 * d * self.bound_size, (2 * d + 1) * self.bound_size) for d in range(self.rank)]
+        at = 2 * self.rank * self.bound_size
+        self.stride_offsets = [at + k * self.stride_size for k in range(len(self.kept))]
+        self.first_offset = at + len(self.kept) * self.stride_size
+        self.row_type = carrier.GetArrayType(self.first_offset // self.pointer_size + 1)
+
+
+def _integer(argument):
+    """An integer template argument as a name spells it: -2, 3ul, (int)4."""
+    match = re.fullmatch(r"(?:\(\w+\))?\s*([+-]?\d+)[uUlL]*", argument.strip())
+    if match is None:
+        raise TypeError("bounded_array: %r is not an integer" % argument)
+    return int(match.group(1))
+
+
+def _carried(type_):
+    """The inline array type whose row a value of `type_` is (see
+    _Layout._inline); None for any other type."""
+    type_ = type_.GetCanonicalType()
+    if not type_.IsArrayType():
+        return None
+    array = type_.GetArrayElementType().GetPointeeType().GetPointeeType().GetCanonicalType()
+    if not array.IsValid() or not _BOUNDED.match(array.GetName()):
+        return None
+    held = _member(array, "held_")
+    if held is None or _member(held[1], "elements_") is None:
+        return None
+    return array
+
+
+def _is_row(type_, internal_dict):
+    """Whether these formatters show a value of `type_`: a row of an inline
+    array. LLDB makes no type that a program cannot have, so a program's
+    own C array of pointers to pointers to one is taken for a row too."""
+    return _carried(type_) is not None
 
 
 def _signed(data, offset, size):
@@ -183,16 +264,23 @@ class _Shape:
 
     def __init__(self, value):
         value = _object(value)
-        self.layout = layout = _Layout.of(value.GetType().GetCanonicalType().GetUnqualifiedType(), value.GetTarget())
+        type_ = value.GetType().GetCanonicalType().GetUnqualifiedType()
+        carried = _carried(type_)
+        self.layout = layout = _Layout.of(carried or type_, value.GetTarget())
         data = value.GetData()
-        self.ranges = [
-            (_signed(data, lower, layout.bound_size), _signed(data, upper, layout.bound_size))
-            for lower, upper in layout.bound_offsets
-        ]
-        self.strides = [1] * layout.rank
-        for k, d in enumerate(layout.kept):
-            self.strides[d] = _signed(data, layout.stride_offsets[k], layout.stride_size)
-        self.first = data.GetAddress(lldb.SBError(), layout.first_offset)
+        if layout.inline and carried is None:
+            self.ranges = list(layout.static_ranges)
+            self.strides = list(layout.packed_strides)
+            self.first = value.GetLoadAddress() + layout.elements_offset
+        else:
+            self.ranges = [
+                (_signed(data, lower, layout.bound_size), _signed(data, upper, layout.bound_size))
+                for lower, upper in layout.bound_offsets
+            ]
+            self.strides = [1] * layout.rank
+            for k, d in enumerate(layout.kept):
+                self.strides[d] = _signed(data, layout.stride_offsets[k], layout.stride_size)
+            self.first = data.GetAddress(lldb.SBError(), layout.first_offset)
         # A row marks each dimension it fixes by a range whose upper bound is
         # below its lower, which no array or view ever has.
         self.fixed = [upper < lower for lower, upper in self.ranges]
@@ -210,7 +298,7 @@ class _Shape:
         the elements from `first` on with dimension `fixed` fixed too."""
         layout = self.layout
         byteorder = "little" if target.GetByteOrder() == lldb.eByteOrderLittle else "big"
-        data = bytearray(layout.size)
+        data = bytearray(layout.row_size)
 
         def put(offset, size, number, signed=True):
             data[offset : offset + size] = number.to_bytes(size, byteorder, signed=signed)
@@ -268,7 +356,7 @@ class BoundedProvider:
         if len(shape.free) == 1:
             return self._value.CreateValueFromAddress(name, first, layout.element_type)
         row = shape.row(self._value.GetTarget(), self._dimension, first)
-        return self._value.CreateValueFromData(name, row, layout.type)
+        return self._value.CreateValueFromData(name, row, layout.row_type)
 
 
 def bounded_summary(value, internal_dict):
@@ -367,6 +455,9 @@ def __lldb_init_module(debugger, internal_dict):
     pattern = "^bounded_array::BasicBounded(Array|Span)<.+>$"
     debugger.HandleCommand('type synthetic add -w bounded_array -x "%s" -l %s.BoundedProvider' % (pattern, module))
     debugger.HandleCommand('type summary add -w bounded_array -e -x "%s" -F %s.bounded_summary' % (pattern, module))
+    rows = "--recognizer-function %s._is_row" % module
+    debugger.HandleCommand("type synthetic add -w bounded_array %s -l %s.BoundedProvider" % (rows, module))
+    debugger.HandleCommand("type summary add -w bounded_array -e %s -F %s.bounded_summary" % (rows, module))
     debugger.HandleCommand(
         'type summary add -w bounded_array -x "^bounded_array::IndexView$" -F %s.index_view_summary' % module
     )

@@ -109,6 +109,14 @@ check_gdb() {
     "print noView|view [0, 0) x [0, 0) x [0, 0) = {}"
     "print -elements 2 -- grid|[-1, 2) x [0, 3) = {[-1] = {[0] = 1, [1] = 2...}, [0] = {[0] = 4, [1] = 5...}...}"
     "print -max-depth 1 -- cube|[0, 2) x [-1, 1) x [1, 3) = {[0] = {...}, [1] = {...}}"
+    # Every range static: the ranges from the type, the packed strides of
+    # its order; the rows of rows of box too.
+    "print table|[-2, 6) = {[-2] = 7, [-1] = 0, [0] = 54, [1] = 0, [2] = 0, [3] = 0, [4] = 0, [5] = -3}"
+    "print kernel|[-1, 2) x [0, 2) = {[-1] = {[0] = 1, [1] = 4}, [0] = {[0] = 2, [1] = 5}, [1] = {[0] = 3, [1] = 6}}"
+    "print box|[0, 2) x [-1, 1) x [1, 3) = {[0] = {[-1] = {[1] = 1, [2] = 2}, [0] = {[1] = 3, [2] = 4}}, [1] = {[-1] = {[1] = 5, [2] = 6}, [0] = {[1] = 7, [2] = 8}}}"
+    "print reversed|[4, 4) = {}"
+    "print noKernel|[2, 2) x [-1, 2) = {}"
+    "print -elements 1 -- kernel|[-1, 2) x [0, 2) = {[-1] = {[0] = 1...}...}"
     # The xmethods: elements by their indexes, in every storage order and
     # through a reference, and the queries. None of these has an
     # out-of-line copy in the program (see the rows with them disabled).
@@ -146,6 +154,21 @@ check_gdb() {
     "print noRows.empty()|true"
     "print grid.contains(1, 2)|true"
     "print grid.contains(2, 0)|false"
+    "print table[-2]|7"
+    "print table[5]|-3"
+    "print kernel.element(1, 1)|6"
+    "print kernel.element(-1, 1)|4"
+    "print box.element(1, 0, 2)|8"
+    "print kernel.stride(0)|1"
+    "print kernel.stride(1)|3"
+    "print box.stride(0)|4"
+    "print kernel.lower(1)|0"
+    "print kernel.extent(0)|3"
+    "print kernel.size()|6"
+    "print reversed.size()|0"
+    "print reversed.empty()|true"
+    "print noKernel.extent(1)|3"
+    "print kernel.contains(1, 2)|false"
     # A bad index or dimension is an error worded as the program's report.
     "print numbers[6]|BoundedArray index 6 is outside its range [-2, 6)"
     "print fromOne[0]|BoundedArray index 0 is outside its range [1, 4)"
@@ -153,6 +176,9 @@ check_gdb() {
     "print grid.element(2, 0)|BoundedArray index (2, 0) is outside its range [-1, 2) x [0, 3) in dimension 1"
     "print cube.element(0, -1, 3)|BoundedArray index (0, -1, 3) is outside its range [0, 2) x [-1, 1) x [1, 3) in dimension 3"
     "print grid.lower(2)|BoundedArray dimension 2 is outside its range [0, 2)"
+    "print table[6]|BoundedArray index 6 is outside its range [-2, 6)"
+    "print reversed[4]|BoundedArray index 4 is outside its range [4, 4)"
+    "print kernel.element(1, 2)|BoundedArray index (1, 2) is outside its range [-1, 2) x [0, 2) in dimension 2"
     # Without the xmethods GDB has nothing to call.
     "disable xmethod progspace bounded_array|"
     "print numbers.extent(0)|Couldn't find method bounded_array::BoundedArray::extent"
@@ -161,6 +187,8 @@ check_gdb() {
     # An element is the program's own: assigning it changes the array.
     "print numbers[1] = 12|12"
     "print numbers|[-2, 6) = {[-2] = 7, [-1] = 0, [0] = 54, [1] = 12, [2] = 0, [3] = 0, [4] = 0, [5] = -3}"
+    "print table[1] = 12|12"
+    "print table|[-2, 6) = {[-2] = 7, [-1] = 0, [0] = 54, [1] = 12, [2] = 0, [3] = 0, [4] = 0, [5] = -3}"
   )
   local commands=(-ex "break program.cpp:$line" -ex run -ex 'info auto-load python-scripts')
   local expected="" check
@@ -203,6 +231,9 @@ index face[0][2]
 index points[11].y
 index grid[1]
 index middle
+index table[-2]
+index kernel[1][1]
+index box[1][0][2]
 script print(lldb.frame.FindVariable("numbers").GetChildMemberWithName("[-2]"))
 script print(lldb.frame.FindVariable("fromOne").GetChildMemberWithName("[1]"))
 script print(lldb.frame.FindVariable("cube").GetChildMemberWithName("[1]").GetChildMemberWithName("[-1]").GetChildMemberWithName("[2]"))
@@ -214,6 +245,8 @@ index numbers[1][2]
 index numbers[x]
 index nothing[1]
 index indexes[1]
+index kernel[1][2]
+index reversed[4]
 SUBSCRIPTS
   local output
   output=$("$debugger" -b -x -o "command script import $script" -o 'settings set target.disable-aslr false' \
@@ -221,6 +254,7 @@ SUBSCRIPTS
     -o 'frame variable numbers empty emptyAbove halves points alias' \
     -o 'frame variable middle readOnly noElements emptySection indexes noIndexes' \
     -o 'frame variable grid cube deep corner column fromOne face noRows noView' \
+    -o 'frame variable table kernel box reversed noKernel' \
     -o "command source -e false $work/subscripts.lldb" \
     -o 'settings set target.max-children-count 3' -o 'frame variable numbers' \
     -o 'settings set target.max-children-count 2' -o 'frame variable grid' "$program" 2>&1)
@@ -371,6 +405,55 @@ SUBSCRIPTS
 }
 (const Grid) noRows = [4, 4) x [0, 3) {}
 (const Volume) noView = view [0, 0) x [0, 0) x [0, 0) {}
+(lldb) frame variable table kernel box reversed noKernel
+(Table) table = [-2, 6) {
+  [-2] = 7
+  [-1] = 0
+  [0] = 54
+  [1] = 0
+  [2] = 0
+  [3] = 0
+  [4] = 0
+  [5] = -3
+}
+(const Kernel) kernel = [-1, 2) x [0, 2) {
+  [-1] = {
+    [0] = 1
+    [1] = 4
+  }
+  [0] = {
+    [0] = 2
+    [1] = 5
+  }
+  [1] = {
+    [0] = 3
+    [1] = 6
+  }
+}
+(const Box) box = [0, 2) x [-1, 1) x [1, 3) {
+  [0] = {
+    [-1] = {
+      [1] = 1
+      [2] = 2
+    }
+    [0] = {
+      [1] = 3
+      [2] = 4
+    }
+  }
+  [1] = {
+    [-1] = {
+      [1] = 5
+      [2] = 6
+    }
+    [0] = {
+      [1] = 7
+      [2] = 8
+    }
+  }
+}
+(const Reversed) reversed = [4, 4) {}
+(const NoKernel) noKernel = [2, 2) x [-1, 2) {}
 (lldb) command source -e false subscripts.lldb
 Executing commands in 'subscripts.lldb'.
 (lldb) index numbers[-2]
@@ -401,6 +484,12 @@ Executing commands in 'subscripts.lldb'.
   [0] = 54
   [1] = 0
 }
+(lldb) index table[-2]
+(int) table[-2] = 7
+(lldb) index kernel[1][1]
+(int) kernel[1][1] = 6
+(lldb) index box[1][0][2]
+(int) box[1][0][2] = 8
 (lldb) script print(lldb.frame.FindVariable("numbers").GetChildMemberWithName("[-2]"))
 (int) [-2] = 7
 (lldb) script print(lldb.frame.FindVariable("fromOne").GetChildMemberWithName("[1]"))
@@ -423,6 +512,10 @@ error: not an index subscript: '[x]'
 error: no variable 'nothing' in this frame
 (lldb) index indexes[1]
 error: indexes is not an array or a view of bounded_array
+(lldb) index kernel[1][2]
+error: BoundedArray index (1, 2) is outside its range [-1, 2) x [0, 2) in dimension 2
+(lldb) index reversed[4]
+error: BoundedArray index 4 is outside its range [4, 4)
 (lldb) settings set target.max-children-count 3
 (lldb) frame variable numbers
 (bounded_array::BoundedArray) numbers = [-2, 6) {

@@ -23,6 +23,18 @@ using Cube = bounded_array::BoundedMdArray<3, bounded_array::ColumnMajor>;
 using CubeFace = bounded_array::BoundedMdSpan<2, bounded_array::Strided>;
 using Cells = bounded_array::BoundedMdArray<4>;
 using Volume = bounded_array::BoundedMdSpan<3>;
+// Every range static: the elements held in the array itself, the ranges in
+// the type only. Kernel is not square, so that swapped strides show.
+using Table = bounded_array::BoundedArrayOf<int, bounded_array::StaticRange<-2, 6>>;
+using Kernel = bounded_array::BoundedArrayOf<
+    int, bounded_array::Bounds<bounded_array::StaticRange<-1, 2>, bounded_array::StaticRange<0, 2>>,
+    bounded_array::ColumnMajor>;
+using Box = bounded_array::BoundedArrayOf<
+    int, bounded_array::Bounds<bounded_array::StaticRange<0, 2>, bounded_array::StaticRange<-1, 1>,
+                               bounded_array::StaticRange<1, 3>>>;
+using Reversed = bounded_array::BoundedArrayOf<int, bounded_array::StaticRange<4, 1>>;
+using NoKernel = bounded_array::BoundedArrayOf<
+    int, bounded_array::Bounds<bounded_array::StaticRange<2, 2>, bounded_array::StaticRange<-1, 2>>>;
 
 }  // namespace
 
@@ -58,6 +70,13 @@ int main() {
   const CubeFace face = cube.slice<0>(1);
   const Grid noRows({4, 4}, {0, 3});
   const Volume noView;
+  // kernel and box hold their places in memory too, as grid does.
+  Table table{7, 0, 54, 0, 0, 0, 0, -3};
+  const Kernel kernel{1, 2, 3, 4, 5, 6};
+  const Box box{1, 2, 3, 4, 5, 6, 7, 8};
+  const Reversed reversed;
+  const NoKernel noKernel;
+  std::printf("%d %d %d %zu %zu\n", table[-2], kernel(1, 1), box(1, 0, 2), reversed.size(), noKernel.size());
   std::printf("%g %d %d %g %g %g %d %zu %zu\n", grid(1, 2), cube(1, 0, 2), deep(0, 1, 0, 6), corner(1, 2), column(0),
               fromOne(1), face(0, 2), noRows.size(), noView.size());
   std::printf("%d %zu %zu %d %d %g %zu %zu %d\n", alias[0], emptyAbove.size(), halves.size(), points[11].x, middle[-1],
