@@ -108,10 +108,23 @@ bool isOneReportLine(std::string_view text, int firstIndex, int lastIndex) {
   return false;
 }
 
+// ThreadSanitizer sees a race in the accesses of one run; the many runs are
+// there to meet the rare interleavings of an uninstrumented build.
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define UNDER_THREAD_SANITIZER
+#endif
+#endif
+#if defined(__SANITIZE_THREAD__) || defined(UNDER_THREAD_SANITIZER)
+constexpr int kRaceRuns = 10;
+#else
+constexpr int kRaceRuns = 200;
+#endif
+
 // Sixteen threads that reach a bad index at once give one line and one exit,
 // every time.
 TEST(ViolationRace, ManyThreadsGiveOneLineAndOneExit) {
-  for (int run = 0; run < 200; ++run) {
+  for (int run = 0; run < kRaceRuns; ++run) {
     const OutputFile out;
     const OutputFile err;
     const Outcome outcome = runChild({"race", "16"}, out.descriptor(), err.descriptor());

@@ -14,10 +14,14 @@ clang-format-19 --dry-run --Werror $sources
 echo "== clang-tidy"
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
-tidy() {  # build folder, file regex
-  run-clang-tidy-19 -quiet -p "$1" "$PWD/$2" >"$log" 2>&1 || { grep -E -A3 'error:|warning:' "$log"; exit 1; }
+tidy() {  # build folder, file regex, extra clang-tidy arguments
+  run-clang-tidy-19 -quiet -p "$1" "${@:3}" "$PWD/$2" >"$log" 2>&1 || { grep -E -A3 'error:|warning:' "$log"; exit 1; }
 }
-tidy "$clang_build" '(demo|tests|benchmarks)/.*\.cpp$'
+# The static analyzer would walk each of the bounds table's hundreds of
+# array types path by path, longer than every other file together: that
+# file gets every other check.
+tidy "$clang_build" '(demo|tests|benchmarks)/(?!static_bounds_table_test).*\.cpp$'
+tidy "$clang_build" 'tests/static_bounds_table_test\.cpp$' '-checks=-clang-analyzer-*'
 tidy "$fuzz_build" 'fuzz/.*\.cpp$'
 
 echo "== cppcheck"
