@@ -76,8 +76,8 @@ class ViewedElements {
  public:
   constexpr ViewedElements() noexcept = default;
   constexpr ViewedElements(const Mapping& mapping, T* first) noexcept : mapping_(mapping), first_(first) {}
-  [[nodiscard]] constexpr const Mapping& mapping() const noexcept { return mapping_; }
-  [[nodiscard]] constexpr T* first() const noexcept { return first_; }
+  [[nodiscard]] BOUNDED_ARRAY_ACCESSOR constexpr const Mapping& mapping() const noexcept { return mapping_; }
+  [[nodiscard]] BOUNDED_ARRAY_ACCESSOR constexpr T* first() const noexcept { return first_; }
 
  private:
   Mapping mapping_;
@@ -96,7 +96,7 @@ class ViewedElements {
 // members of other instantiations that build on them.
 struct Parts {
   template <class A>
-  [[nodiscard]] static constexpr const auto& mapping(const A& a) noexcept {
+  [[nodiscard]] BOUNDED_ARRAY_ACCESSOR static constexpr const auto& mapping(const A& a) noexcept {
     return a.held_.mapping();
   }
   template <class A>
@@ -702,8 +702,8 @@ class Core<T, Rank, Layout, Owning, RangeKinds, std::index_sequence<D...>, std::
   constexpr Core() noexcept = default;
   constexpr explicit Core(Holder held) noexcept : held_(std::move(held)) {}
 
-  [[nodiscard]] constexpr const Map& mapping() const noexcept { return held_.mapping(); }
-  [[nodiscard]] constexpr T* first() const noexcept { return held_.first(); }
+  [[nodiscard]] BOUNDED_ARRAY_ACCESSOR constexpr const Map& mapping() const noexcept { return held_.mapping(); }
+  [[nodiscard]] BOUNDED_ARRAY_ACCESSOR constexpr T* first() const noexcept { return held_.first(); }
   [[nodiscard]] constexpr const T* constFirst() const noexcept { return held_.first(); }
 
   Holder held_;  // NOLINT(*-non-private-member-variables-in-classes): the derived types' one state

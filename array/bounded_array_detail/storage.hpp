@@ -88,8 +88,8 @@ class OwnedElements {
     std::swap(first_, other.first_);
   }
 
-  [[nodiscard]] constexpr const Mapping& mapping() const noexcept { return mapping_; }
-  [[nodiscard]] constexpr T* first() const noexcept { return first_; }
+  [[nodiscard]] BOUNDED_ARRAY_ACCESSOR constexpr const Mapping& mapping() const noexcept { return mapping_; }
+  [[nodiscard]] BOUNDED_ARRAY_ACCESSOR constexpr T* first() const noexcept { return first_; }
 
  private:
   Mapping mapping_;
@@ -119,7 +119,7 @@ class GrowingElements {
   }
 
   [[nodiscard]] constexpr std::size_t size() const noexcept { return size_; }
-  [[nodiscard]] constexpr T* first() const noexcept { return first_; }
+  [[nodiscard]] BOUNDED_ARRAY_ACCESSOR constexpr T* first() const noexcept { return first_; }
 
  private:
   // Moves the elements to memory with twice the room. If a move throws,
@@ -175,7 +175,7 @@ class InlineElements {
   // Null when there are no elements, as an allocated array's. The array's
   // constness is its own: const_cast gives its const members what the
   // owner's shared code expects, and they hand out only const access.
-  [[nodiscard]] constexpr T* first() const noexcept {
+  [[nodiscard]] BOUNDED_ARRAY_ACCESSOR constexpr T* first() const noexcept {
     if constexpr (count == 0) {
       return nullptr;
     } else {

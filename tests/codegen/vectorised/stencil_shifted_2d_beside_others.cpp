@@ -1,0 +1,59 @@
+// The 5-point stencil through shifted views, in one translation unit with
+// other functions over the same kind of grid, as a program holds it: GCC's
+// early inliner shares its budget for a function among all its calls in
+// the unit, so an accessor that is inlined when the stencil is alone may
+// not be here. Compiled by vectorisation_check.py.
+#include <bounded_array>
+using Grid = bounded_array::BasicBoundedMdArray<double, 2>;
+
+Grid make(int n) { return Grid({-1, n + 1}, {-1, n + 1}, 1.0); }
+
+void plainStencil(const Grid& u, Grid& next, double r) {
+  for (int i = u.lower(0) + 1; i < u.upper(0) - 1; ++i) {
+    for (int j = u.lower(1) + 1; j < u.upper(1) - 1; ++j) {
+      next(i, j) = u(i, j) + r * (u(i - 1, j) + u(i + 1, j) + u(i, j - 1) + u(i, j + 1) - 4.0 * u(i, j));
+    }
+  }
+}
+
+extern "C" void kernel_stencil_shifted_2d_beside_others(const Grid& u, Grid& next, double r) {
+  const auto inner = u.block({u.lower(0) + 1, u.upper(0) - 1}, {u.lower(1) + 1, u.upper(1) - 1});
+  const auto north = u.shifted(inner, -1, 0);
+  const auto south = u.shifted(inner, 1, 0);
+  const auto west = u.shifted(inner, 0, -1);
+  const auto east = u.shifted(inner, 0, 1);
+  const auto out = next.shifted(inner, 0, 0);
+  for (const int i : inner.indexes(0)) {
+    for (const int j : inner.indexes(1)) {  // vectorised: gcc-O3-native clang-O2 clang-O3-native
+      out(i, j) = inner(i, j) + r * (north(i, j) + south(i, j) + west(i, j) + east(i, j) - 4.0 * inner(i, j));
+    }
+  }
+}
+
+void product(const Grid& a, const Grid& b, Grid& c) {
+  c.fill(0.0);
+  for (const int i : c.indexes(0)) {
+    for (const int k : a.indexes(1)) {
+      const auto ci = c.slice<0>(i);
+      const auto bk = b.slice<0>(k);
+      const double aik = a(i, k);
+      for (const int j : ci.indexes()) {
+        ci[j] += aik * bk[j];
+      }
+    }
+  }
+}
+
+double rowSums(const Grid& a, Grid& sums) {
+  double total = 0;
+  for (const int i : a.indexes(0)) {
+    const auto row = a.slice<0>(i);
+    double sum = 0;
+    for (const int j : row.indexes()) {
+      sum += row[j];
+    }
+    sums(i, sums.lower(1)) = sum;
+    total += sum;
+  }
+  return total;
+}
