@@ -27,8 +27,10 @@ set(codegen_out ${CMAKE_CURRENT_BINARY_DIR}/codegen)
 set(codegen_builds gcc-O2 gcc-O3-native clang-O1 clang-O2 clang-Os clang-O3-native)
 set(codegen_controls gcc-O2 clang-O2)
 
-# codegen_test(name build [extra arguments...])
-function(codegen_test name build)
+# codegen_check(name script build timeout out arguments...): runs
+# tests/codegen/<script> for one build, writing to `out`; the arguments are
+# the script's options and sources.
+function(codegen_check name script build timeout out)
   if(build MATCHES "^gcc")
     set(compiler "${BOUNDED_ARRAY_CODEGEN_GXX}")
   else()
@@ -36,24 +38,25 @@ function(codegen_test name build)
   endif()
   if(Python3_Interpreter_FOUND)
     add_test(NAME ${name}
-             COMMAND ${Python3_EXECUTABLE} ${codegen_dir}/inlining_check.py --build ${build} --compiler "${compiler}"
-                     --include ${PROJECT_SOURCE_DIR}/array --out ${codegen_out} ${ARGN} ${codegen_dir}/kernels.cpp)
+             COMMAND ${Python3_EXECUTABLE} ${codegen_dir}/${script} --build ${build} --compiler "${compiler}"
+                     --include ${PROJECT_SOURCE_DIR}/array --out ${out} ${ARGN})
   else()
     add_test(NAME ${name} COMMAND ${CMAKE_COMMAND} -E echo "skipped: no Python 3 interpreter found")
     set_tests_properties(${name} PROPERTIES SKIP_REGULAR_EXPRESSION "skipped: no Python 3")
   endif()
   # 77: the build's compiler is missing (clang++-19 here, or g++ beside a
   # configured clang).
-  set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120 LABELS codegen)
+  set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT ${timeout} LABELS codegen)
 endfunction()
 
 foreach(build IN LISTS codegen_builds)
   string(REPLACE "-" "_" test_name "codegen_inlined_${build}")
-  codegen_test(${test_name} ${build})
+  codegen_check(${test_name} inlining_check.py ${build} 120 ${codegen_out} ${codegen_dir}/kernels.cpp)
 endforeach()
 foreach(build IN LISTS codegen_controls)
   string(REPLACE "-" "_" test_name "codegen_control_finds_calls_${build}")
-  codegen_test(${test_name} ${build} --extra-flag=-fno-inline --expect-calls)
+  codegen_check(${test_name} inlining_check.py ${build} 120 ${codegen_out} --extra-flag=-fno-inline --expect-calls
+                ${codegen_dir}/kernels.cpp)
 endforeach()
 
 # The loops that must stay vectorised: tests/codegen/vectorised/*.cpp, one
@@ -69,33 +72,15 @@ set(codegen_vector_builds gcc-O2 gcc-O3-native clang-O2 clang-O3-native)
 set(codegen_vector_controls "gcc-O3-native|-fno-tree-vectorize" "clang-O2|-fno-vectorize"
                             "clang-O3-native|-fno-vectorize")
 
-# codegen_vector_test(name build [extra arguments...])
-function(codegen_vector_test name build)
-  if(build MATCHES "^gcc")
-    set(compiler "${BOUNDED_ARRAY_CODEGEN_GXX}")
-  else()
-    set(compiler "${BOUNDED_ARRAY_CODEGEN_CLANGXX}")
-  endif()
-  if(Python3_Interpreter_FOUND)
-    add_test(NAME ${name}
-             COMMAND ${Python3_EXECUTABLE} ${codegen_dir}/vectorisation_check.py --build ${build} --compiler
-                     "${compiler}" --include ${PROJECT_SOURCE_DIR}/array --out ${codegen_out}/vectorised ${ARGN}
-                     ${codegen_vectorised})
-  else()
-    add_test(NAME ${name} COMMAND ${CMAKE_COMMAND} -E echo "skipped: no Python 3 interpreter found")
-    set_tests_properties(${name} PROPERTIES SKIP_REGULAR_EXPRESSION "skipped: no Python 3")
-  endif()
-  set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300 LABELS codegen)
-endfunction()
-
 foreach(build IN LISTS codegen_vector_builds)
   string(REPLACE "-" "_" test_name "codegen_vectorised_${build}")
-  codegen_vector_test(${test_name} ${build})
+  codegen_check(${test_name} vectorisation_check.py ${build} 300 ${codegen_out}/vectorised ${codegen_vectorised})
 endforeach()
 foreach(control IN LISTS codegen_vector_controls)
   string(REPLACE "|" ";" control "${control}")
   list(GET control 0 build)
   list(GET control 1 flag)
   string(REPLACE "-" "_" test_name "codegen_vectorised_control_${build}")
-  codegen_vector_test(${test_name} ${build} --extra-flag=${flag} --expect-scalar)
+  codegen_check(${test_name} vectorisation_check.py ${build} 300 ${codegen_out}/vectorised --extra-flag=${flag}
+                --expect-scalar ${codegen_vectorised})
 endforeach()
