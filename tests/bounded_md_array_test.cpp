@@ -63,16 +63,7 @@ std::string here(std::uint_least32_t line) { return std::string(__FILE__) + ":" 
 // is `bad` (from 0), from `line` of this file.
 template <class A>
 std::string elementLine(std::uint_least32_t line, const A& a, const Indexes<A::rank()>& at, std::size_t bad) {
-  std::string text = here(line) + "BoundedArray index (";
-  for (std::size_t d = 0; d < A::rank(); ++d) {
-    text += (d > 0 ? ", " : "") + std::to_string(at[d]);
-  }
-  text += ") is outside its range ";
-  for (std::size_t d = 0; d < A::rank(); ++d) {
-    text += d > 0 ? " x [" : "[";
-    text += std::to_string(a.lower(d)) + ", " + std::to_string(a.upper(d)) + ")";
-  }
-  return text + " in dimension " + std::to_string(bad + 1);
+  return here(line) + elementReport(a, at, bad);
 }
 
 // Accessors on lines of their own, so that a report can be matched to the

@@ -128,21 +128,7 @@ std::string here(std::uint_least32_t line) { return std::string(__FILE__) + ":" 
 // is `bad`, from `line` of this file.
 template <class A>
 std::string elementLine(std::uint_least32_t line, const A& a, const Indexes<A::rank()>& at, std::size_t bad) {
-  if constexpr (A::rank() == 1) {
-    return here(line) + "BoundedArray index " + std::to_string(at[0]) + " is outside its range [" +
-           std::to_string(a.lower()) + ", " + std::to_string(a.upper()) + ")";
-  } else {
-    std::string text = here(line) + "BoundedArray index (";
-    for (std::size_t d = 0; d < A::rank(); ++d) {
-      text += (d > 0 ? ", " : "") + std::to_string(at[d]);
-    }
-    text += ") is outside its range ";
-    for (std::size_t d = 0; d < A::rank(); ++d) {
-      text += d > 0 ? " x [" : "[";
-      text += std::to_string(a.lower(d)) + ", " + std::to_string(a.upper(d)) + ")";
-    }
-    return text + " in dimension " + std::to_string(bad + 1);
-  }
+  return here(line) + elementReport(a, at, bad);
 }
 
 // Accessors on lines of their own, so that a report can be matched to the
@@ -182,11 +168,11 @@ std::array<std::ptrdiff_t, Rank> packedStrides(const std::array<IndexRange, Rank
 // The whole table for case `c` in dimension `at` of `a`, whose ranges must
 // be `expected`. Only the array's type is a template parameter, so that the
 // arrays whose ranges are dynamic share one instantiation.
-template <class Layout, class A>
+template <class A>
 void checkArray(A& a, const RangeCase& c, std::size_t at, const std::array<IndexRange, A::rank()>& expected) {
   constexpr std::size_t Rank = A::rank();
   SCOPED_TRACE(testing::Message() << c.name << ", rank " << Rank << ", dimension " << at);
-  const std::array<std::ptrdiff_t, Rank> strides = packedStrides<Layout>(expected);
+  const std::array<std::ptrdiff_t, Rank> strides = packedStrides<typename A::layout_type>(expected);
   std::size_t size = 1;
   for (std::size_t d = 0; d < Rank; ++d) {
     EXPECT_EQ(a.range(d), expected[d]) << "dimension " << d;
@@ -257,7 +243,7 @@ template <std::size_t C, std::size_t Rank, std::size_t at, class Form, class Lay
 void checkPlacement() {
   using Maker = ArrayFor<C, Rank, at, Form, Layout>;
   typename Maker::type a = Maker::make();
-  checkArray<Layout>(a, kCases[C], at, Maker::expected());
+  checkArray(a, kCases[C], at, Maker::expected());
 }
 
 template <std::size_t C, class Form, class Layout>

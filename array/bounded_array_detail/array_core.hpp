@@ -96,7 +96,7 @@ class ViewedElements {
 // members of other instantiations that build on them.
 struct Parts {
   template <class A>
-  [[nodiscard]] BOUNDED_ARRAY_ACCESSOR static constexpr const auto& mapping(const A& a) noexcept {
+  [[nodiscard]] static constexpr const auto& mapping(const A& a) noexcept {
     return a.held_.mapping();
   }
   template <class A>

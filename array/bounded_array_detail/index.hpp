@@ -212,8 +212,7 @@ using IndexFor = LocatedIndex;
 // default and an index was given one of its own, as
 // a(LocatedIndex(i, where), LocatedIndex(j, where)) gives.
 template <class... Index>
-[[nodiscard]] BOUNDED_ARRAY_ACCESSOR constexpr std::source_location placeOf(CallSite caller,
-                                                                            const Index&... index) noexcept {
+[[nodiscard]] constexpr std::source_location placeOf(CallSite caller, const Index&... index) noexcept {
   if (!caller.given()) {
     std::source_location named = caller.where();
     bool found = false;

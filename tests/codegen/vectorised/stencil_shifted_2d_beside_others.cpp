@@ -1,8 +1,9 @@
 // The 5-point stencil through shifted views, in one translation unit with
-// other functions over the same kind of grid, as a program holds it: GCC's
-// early inliner shares its budget for a function among all its calls in
-// the unit, so an accessor that is inlined when the stencil is alone may
-// not be here. Compiled by vectorisation_check.py.
+// other functions over the same grid type, as a program holds it. Beside
+// the plain stencil below (the other two functions do not matter), GCC 12
+// inlined the views' getters into this kernel only late, after the passes
+// that prove its indexes in range, and left the loop scalar.
+// Compiled by vectorisation_check.py.
 #include <bounded_array>
 using Grid = bounded_array::BasicBoundedMdArray<double, 2>;
 
