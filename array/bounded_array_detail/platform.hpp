@@ -48,10 +48,10 @@
 // A field accessor that an element access reads. GCC inlines the
 // always_inline functions of a loop first and then stops inlining the rest
 // once the function has grown past its limit, before it has proved the
-// loop's indexes in range; and its early inliner divides its budget for a
-// callee by the callee's calls in the whole file, so that a kernel that
-// vectorises alone stays scalar beside other code over the same array
-// type. Forced, these are inlined with the access wherever they are used.
+// loop's indexes in range; and which of them it inlines early depends on
+// the rest of the file, so that a kernel that vectorises alone can stay
+// scalar beside other code over the same array type. Forced, these are
+// inlined with the access wherever they are used.
 // clang inlines them anyway, and forcing them changes its order of
 // inlining to the worse (docs/design.md, "The plain neighbour loops").
 #if defined(__GNUC__) && !defined(__clang__)

@@ -119,7 +119,7 @@ class GrowingElements {
   }
 
   [[nodiscard]] constexpr std::size_t size() const noexcept { return size_; }
-  [[nodiscard]] BOUNDED_ARRAY_ACCESSOR constexpr T* first() const noexcept { return first_; }
+  [[nodiscard]] constexpr T* first() const noexcept { return first_; }
 
  private:
   // Moves the elements to memory with twice the room. If a move throws,

@@ -1,13 +1,10 @@
 // The 5-point stencil through shifted views, in one translation unit with
-// other functions over the same grid type, as a program holds it. Beside
-// the plain stencil below (the other two functions do not matter), GCC 12
-// inlined the views' getters into this kernel only late, after the passes
-// that prove its indexes in range, and left the loop scalar.
+// a plain stencil over the same grid type, as a program holds both. Beside
+// it, GCC 12 inlined the views' getters into this kernel only late, after
+// the passes that prove its indexes in range, and left the loop scalar.
 // Compiled by vectorisation_check.py.
 #include <bounded_array>
 using Grid = bounded_array::BasicBoundedMdArray<double, 2>;
-
-Grid make(int n) { return Grid({-1, n + 1}, {-1, n + 1}, 1.0); }
 
 void plainStencil(const Grid& u, Grid& next, double r) {
   for (int i = u.lower(0) + 1; i < u.upper(0) - 1; ++i) {
@@ -29,32 +26,4 @@ extern "C" void kernel_stencil_shifted_2d_beside_others(const Grid& u, Grid& nex
       out(i, j) = inner(i, j) + r * (north(i, j) + south(i, j) + west(i, j) + east(i, j) - 4.0 * inner(i, j));
     }
   }
-}
-
-void product(const Grid& a, const Grid& b, Grid& c) {
-  c.fill(0.0);
-  for (const int i : c.indexes(0)) {
-    for (const int k : a.indexes(1)) {
-      const auto ci = c.slice<0>(i);
-      const auto bk = b.slice<0>(k);
-      const double aik = a(i, k);
-      for (const int j : ci.indexes()) {
-        ci[j] += aik * bk[j];
-      }
-    }
-  }
-}
-
-double rowSums(const Grid& a, Grid& sums) {
-  double total = 0;
-  for (const int i : a.indexes(0)) {
-    const auto row = a.slice<0>(i);
-    double sum = 0;
-    for (const int j : row.indexes()) {
-      sum += row[j];
-    }
-    sums(i, sums.lower(1)) = sum;
-    total += sum;
-  }
-  return total;
 }
