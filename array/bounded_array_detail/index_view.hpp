@@ -35,6 +35,21 @@ class IndexView : public std::ranges::view_interface<IndexView> {
 
     constexpr Iterator() noexcept = default;
     constexpr Iterator(int index, int last) noexcept : index_(index), last_(last) {}
+    // Written out, not defaulted: clang passes and returns a trivially
+    // copyable pair of ints packed in one 64-bit value, and its halves then
+    // hide from the loop passes that a loop's end is the bound its accesses
+    // are checked against (docs/design.md).
+    // NOLINTNEXTLINE(modernize-use-equals-default)
+    constexpr Iterator(const Iterator& other) noexcept : index_(other.index_), last_(other.last_) {}
+    // NOLINTNEXTLINE(modernize-use-equals-default)
+    constexpr Iterator& operator=(const Iterator& other) noexcept {
+      index_ = other.index_;
+      last_ = other.last_;
+      return *this;
+    }
+    constexpr Iterator(Iterator&&) noexcept = default;
+    constexpr Iterator& operator=(Iterator&&) noexcept = default;
+    ~Iterator() = default;
 
     // Valid before the end, as for any iterator: the index then fits an int.
     [[nodiscard]] constexpr int operator*() const noexcept { return index_; }
@@ -66,14 +81,14 @@ class IndexView : public std::ranges::view_interface<IndexView> {
     [[nodiscard]] friend constexpr Iterator operator+(Iterator at, difference_type n) noexcept { return at += n; }
     [[nodiscard]] friend constexpr Iterator operator+(difference_type n, Iterator at) noexcept { return at += n; }
     [[nodiscard]] friend constexpr Iterator operator-(Iterator at, difference_type n) noexcept { return at -= n; }
-    [[nodiscard]] friend constexpr difference_type operator-(Iterator a, Iterator b) noexcept {
+    [[nodiscard]] friend constexpr difference_type operator-(const Iterator& a, const Iterator& b) noexcept {
       return static_cast<difference_type>(a.position()) - b.position();
     }
 
-    [[nodiscard]] friend constexpr bool operator==(Iterator a, Iterator b) noexcept {
+    [[nodiscard]] friend constexpr bool operator==(const Iterator& a, const Iterator& b) noexcept {
       return a.position() == b.position();
     }
-    [[nodiscard]] friend constexpr std::strong_ordering operator<=>(Iterator a, Iterator b) noexcept {
+    [[nodiscard]] friend constexpr std::strong_ordering operator<=>(const Iterator& a, const Iterator& b) noexcept {
       return a.position() <=> b.position();
     }
 
