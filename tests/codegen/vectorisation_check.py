@@ -14,6 +14,15 @@ source passes when, in a build its marker names, a remark says that the
 loop on the marked line was vectorised, and, in every build, the kernel
 calls no function of the library but the cold exits of a bad index (the
 rule of inlining_check.py, whose reading of the assembly is used here).
+A source may also have a line
+
+    // checks proven: BUILD BUILD ...
+
+naming the builds in which every element check of the kernel must be
+proven and removed: there the kernel may not call the exit of a bad
+element index at all (ELEMENT_EXIT), only the exits of the views it makes.
+A check the compiler keeps in a scalar remainder of the vector loop is
+found so.
 
     vectorisation_check.py --build NAME --compiler CXX --include DIR --out DIR
                            [--extra-flag FLAG ...] [--expect-scalar] SOURCE...
@@ -45,6 +54,10 @@ BUILDS = {
 }
 
 MARKER = re.compile(r"//\s*vectorised:\s*(.*)$")
+PROVEN = re.compile(r"//\s*checks proven:\s*(.*)$")
+
+# The exits of a bad element index, by the qualified name of the callee.
+ELEMENT_EXIT = re.compile(r"^bounded_array::detail::(?:elementOutOfRange|indexOutOfRange)$")
 
 
 def die(message):
@@ -53,7 +66,8 @@ def die(message):
 
 
 def read_source(path):
-    """The kernel's name, the marked line (1-based) and the builds it names."""
+    """The kernel's name, the marked line (1-based), the builds it names and
+    the builds named by the checks-proven line."""
     with open(path, encoding="utf-8") as f:
         lines = f.read().splitlines()
     kernels = sorted(set(re.findall(r'^extern "C" [^(\n]*?\b(kernel_\w+)\(', "\n".join(lines), re.MULTILINE)))
@@ -62,10 +76,11 @@ def read_source(path):
         die(f"{path}: needs one extern \"C\" kernel_* function and one '// vectorised:' line, "
             f"has {len(kernels)} and {len(marked)}")
     line, builds = marked[0]
-    unknown = [b for b in builds if b not in BUILDS]
+    proven = [b for text in lines if PROVEN.search(text) for b in PROVEN.search(text).group(1).split()]
+    unknown = [b for b in builds + proven if b not in BUILDS]
     if unknown:
-        die(f"{path}:{line}: unknown build(s) {', '.join(unknown)}; the builds are {', '.join(sorted(BUILDS))}")
-    return kernels[0], line, builds
+        die(f"{path}: unknown build(s) {', '.join(unknown)}; the builds are {', '.join(sorted(BUILDS))}")
+    return kernels[0], line, builds, proven
 
 
 def vectorised_lines(remarks, source):
@@ -101,7 +116,7 @@ def main():
     failures = []
     expected = 0
     for source in args.sources:
-        kernel, line, builds = read_source(source)
+        kernel, line, builds, proven = read_source(source)
         stem = os.path.splitext(os.path.basename(source))[0]
         output = os.path.join(args.out, f"{stem}.{args.build}{suffix}.s")
         command = [args.compiler, "-std=c++20", f"-I{args.include}", *flags, "-S", source, "-o", output]
@@ -111,7 +126,7 @@ def main():
             die(f"{args.build}: {source} does not compile")
         with open(output, encoding="utf-8", errors="replace") as f:
             assembly = f.read().splitlines()
-        remaining, _, missing = inlining_check.check([kernel], assembly)
+        remaining, exits, missing = inlining_check.check([kernel], assembly)
         if missing:
             die(f"{args.build}: no code found for {kernel} in {output}")
         vectorised = line in vectorised_lines(compiled.stderr, source)
@@ -122,10 +137,15 @@ def main():
                 failures.append(f"{where}: the loop is {'' if vectorised else 'not '}vectorised")
         for mnemonic, callee, part in remaining[kernel]:
             failures.append(f"{where}: {kernel}{part} calls {inlining_check.short_name(callee)} ({mnemonic})")
+        kept = sorted(name for name in exits[kernel] if ELEMENT_EXIT.match(name))
+        if args.build in proven and kept and not args.expect_scalar:
+            failures.append(f"{where}: {kernel} keeps an element check (it calls {', '.join(kept)})")
         state = "vectorised" if vectorised else "not vectorised"
         print(f"{args.build}: {kernel}: loop at {where} {state}"
               f"{'' if args.build in builds else ' (not required in this build)'}; "
-              f"{len(remaining[kernel])} call(s) to the library besides its exits")
+              f"{len(remaining[kernel])} call(s) to the library besides its exits; "
+              f"element checks {'kept' if kept else 'all proven'}"
+              f"{' (required)' if args.build in proven else ''}")
 
     if args.expect_scalar:
         if expected == 0:
@@ -139,7 +159,8 @@ def main():
     if failures:
         print(f"{args.build}: {len(failures)} failure(s):\n  " + "\n  ".join(failures))
         return 1
-    print(f"{args.build}: {expected} marked loop(s) vectorised, and no kernel calls the library but its exits")
+    print(f"{args.build}: {expected} marked loop(s) vectorised, every required element check proven, "
+          f"and no kernel calls the library but its exits")
     return 0
 
 
