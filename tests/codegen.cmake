@@ -84,3 +84,10 @@ foreach(control IN LISTS codegen_vector_controls)
   codegen_check(${test_name} vectorisation_check.py ${build} 300 ${codegen_out}/vectorised --extra-flag=${flag}
                 --expect-scalar ${codegen_vectorised})
 endforeach()
+# The control of the checks-proven rule: a loop whose check cannot be proven
+# must be found to keep it.
+foreach(build IN LISTS codegen_vector_builds)
+  string(REPLACE "-" "_" test_name "codegen_vectorised_control_kept_${build}")
+  codegen_check(${test_name} vectorisation_check.py ${build} 120 ${codegen_out}/kept --expect-kept
+                ${codegen_dir}/kept_check.cpp)
+endforeach()

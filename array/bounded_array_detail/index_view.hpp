@@ -35,10 +35,8 @@ class IndexView : public std::ranges::view_interface<IndexView> {
 
     constexpr Iterator() noexcept = default;
     constexpr Iterator(int index, int last) noexcept : index_(index), last_(last) {}
-    // Written out, not defaulted: clang passes and returns a trivially
-    // copyable pair of ints packed in one 64-bit value, and its halves then
-    // hide from the loop passes that a loop's end is the bound its accesses
-    // are checked against (docs/design.md).
+    // Written out, not defaulted, so that clang passes an iterator in
+    // memory: packed in one register, it hid a loop's end from the check.
     // NOLINTNEXTLINE(modernize-use-equals-default)
     constexpr Iterator(const Iterator& other) noexcept : index_(other.index_), last_(other.last_) {}
     // NOLINTNEXTLINE(modernize-use-equals-default)

@@ -22,10 +22,13 @@ naming the builds in which every element check of the kernel must be
 proven and removed: there the kernel may not call the exit of a bad
 element index at all (ELEMENT_EXIT), only the exits of the views it makes.
 A check the compiler keeps in a scalar remainder of the vector loop is
-found so.
+found so. With --expect-kept the test is that rule's own control: given a
+source whose check cannot be proven (kept_check.cpp), it passes only when,
+in every build its checks-proven line names, the kernel is found to keep
+it.
 
     vectorisation_check.py --build NAME --compiler CXX --include DIR --out DIR
-                           [--extra-flag FLAG ...] [--expect-scalar] SOURCE...
+                           [--extra-flag FLAG ...] [--expect-scalar | --expect-kept] SOURCE...
 
 Exit status: 0 when every source passes, 1 when one does not (each failure
 is listed by build, source and line), 77 when the build's compiler is
@@ -77,6 +80,9 @@ def read_source(path):
             f"has {len(kernels)} and {len(marked)}")
     line, builds = marked[0]
     proven = [b for text in lines if PROVEN.search(text) for b in PROVEN.search(text).group(1).split()]
+    misspelt = [n + 1 for n, text in enumerate(lines) if re.search(r"//\s*\w*\s*proven\s*:", text, re.I) and not PROVEN.search(text)]
+    if misspelt:
+        die(f"{path}:{misspelt[0]}: not a '// checks proven: BUILD ...' line")
     unknown = [b for b in builds + proven if b not in BUILDS]
     if unknown:
         die(f"{path}: unknown build(s) {', '.join(unknown)}; the builds are {', '.join(sorted(BUILDS))}")
@@ -100,6 +106,9 @@ def main():
     parser.add_argument("--extra-flag", action="append", default=[], help="one more compiler flag")
     parser.add_argument("--expect-scalar", action="store_true",
                         help="the control: pass only if no marked loop of this build is found vectorised")
+    parser.add_argument("--expect-kept", action="store_true",
+                        help="the control of the checks-proven rule: pass only if every source that names "
+                             "this build on its checks-proven line keeps an element check")
     args = parser.parse_args()
 
     if not args.compiler or args.compiler.endswith("-NOTFOUND") or shutil.which(args.compiler) is None:
@@ -115,6 +124,7 @@ def main():
 
     failures = []
     expected = 0
+    expected_kept = 0
     for source in args.sources:
         kernel, line, builds, proven = read_source(source)
         stem = os.path.splitext(os.path.basename(source))[0]
@@ -131,14 +141,18 @@ def main():
             die(f"{args.build}: no code found for {kernel} in {output}")
         vectorised = line in vectorised_lines(compiled.stderr, source)
         where = f"{os.path.basename(source)}:{line}"
-        if args.build in builds:
+        if args.build in builds and not args.expect_kept:
             expected += 1
             if args.expect_scalar == vectorised:
                 failures.append(f"{where}: the loop is {'' if vectorised else 'not '}vectorised")
         for mnemonic, callee, part in remaining[kernel]:
             failures.append(f"{where}: {kernel}{part} calls {inlining_check.short_name(callee)} ({mnemonic})")
         kept = sorted(name for name in exits[kernel] if ELEMENT_EXIT.match(name))
-        if args.build in proven and kept and not args.expect_scalar:
+        if args.build in proven and args.expect_kept:
+            expected_kept += 1
+            if not kept:
+                failures.append(f"{where}: {kernel}: no element check found, though none can be proven")
+        elif args.build in proven and kept and not args.expect_scalar:
             failures.append(f"{where}: {kernel} keeps an element check (it calls {', '.join(kept)})")
         state = "vectorised" if vectorised else "not vectorised"
         print(f"{args.build}: {kernel}: loop at {where} {state}"
@@ -155,6 +169,14 @@ def main():
             return 1
         print(f"{args.build} {' '.join(args.extra_flag)}: the control passed: none of {expected} marked loops "
               f"was taken for vectorised")
+        return 0
+    if args.expect_kept:
+        if expected_kept == 0:
+            die(f"{args.build}: the control has no source that names this build")
+        if failures:
+            print(f"{args.build}: the control failed:\n  " + "\n  ".join(failures))
+            return 1
+        print(f"{args.build}: the control passed: the kept check was found in {expected_kept} source(s)")
         return 0
     if failures:
         print(f"{args.build}: {len(failures)} failure(s):\n  " + "\n  ".join(failures))
