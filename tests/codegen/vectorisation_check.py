@@ -96,6 +96,18 @@ def vectorised_lines(remarks, source):
     return {int(m.group(1)) for m in map(pattern.match, remarks.splitlines()) if m}
 
 
+def control_result(control, expected, failures, nothing_to_find, passed):
+    """A control's exit status: 2 when it had nothing to find, 1 when a
+    failure was listed, else 0."""
+    if expected == 0:
+        die(f"{control}: the control has {nothing_to_find}")
+    if failures:
+        print(f"{control}: the control failed:\n  " + "\n  ".join(failures))
+        return 1
+    print(f"{control}: the control passed: {passed}")
+    return 0
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("sources", nargs="+", help="the kernels, one per translation unit")
@@ -161,23 +173,13 @@ def main():
               f"element checks {'kept' if kept else 'all proven'}"
               f"{' (required)' if args.build in proven else ''}")
 
+    control = f"{args.build} {' '.join(args.extra_flag)}".strip()
     if args.expect_scalar:
-        if expected == 0:
-            die(f"{args.build}: the control has no marked loop to find in this build")
-        if failures:
-            print(f"{args.build} {' '.join(args.extra_flag)}: the control failed:\n  " + "\n  ".join(failures))
-            return 1
-        print(f"{args.build} {' '.join(args.extra_flag)}: the control passed: none of {expected} marked loops "
-              f"was taken for vectorised")
-        return 0
+        return control_result(control, expected, failures, "no marked loop to find in this build",
+                              f"none of {expected} marked loops was taken for vectorised")
     if args.expect_kept:
-        if expected_kept == 0:
-            die(f"{args.build}: the control has no source that names this build")
-        if failures:
-            print(f"{args.build}: the control failed:\n  " + "\n  ".join(failures))
-            return 1
-        print(f"{args.build}: the control passed: the kept check was found in {expected_kept} source(s)")
-        return 0
+        return control_result(control, expected_kept, failures, "no source that names this build",
+                              f"the kept check was found in {expected_kept} source(s)")
     if failures:
         print(f"{args.build}: {len(failures)} failure(s):\n  " + "\n  ".join(failures))
         return 1
