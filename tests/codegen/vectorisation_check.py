@@ -80,7 +80,8 @@ def read_source(path):
             f"has {len(kernels)} and {len(marked)}")
     line, builds = marked[0]
     proven = [b for text in lines if PROVEN.search(text) for b in PROVEN.search(text).group(1).split()]
-    misspelt = [n + 1 for n, text in enumerate(lines) if re.search(r"//\s*\w*\s*proven\s*:", text, re.I) and not PROVEN.search(text)]
+    misspelt = [n + 1 for n, text in enumerate(lines)
+                if re.search(r"//\s*\w*\s*proven\s*:", text, re.I) and not PROVEN.search(text)]
     if misspelt:
         die(f"{path}:{misspelt[0]}: not a '// checks proven: BUILD ...' line")
     unknown = [b for b in builds + proven if b not in BUILDS]
