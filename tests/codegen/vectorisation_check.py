@@ -79,7 +79,7 @@ def read_source(path):
         die(f"{path}: needs one extern \"C\" kernel_* function and one '// vectorised:' line, "
             f"has {len(kernels)} and {len(marked)}")
     line, builds = marked[0]
-    proven = [b for text in lines if PROVEN.search(text) for b in PROVEN.search(text).group(1).split()]
+    proven = [b for found in map(PROVEN.search, lines) if found for b in found.group(1).split()]
     misspelt = [n + 1 for n, text in enumerate(lines)
                 if re.search(r"//\s*\w*\s*proven\s*:", text, re.I) and not PROVEN.search(text)]
     if misspelt:
