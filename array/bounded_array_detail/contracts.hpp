@@ -613,12 +613,12 @@ struct Section {
   if (!inside) [[unlikely]] {
     sectionOutOfRange(valueOf(first), valueOf(last), whole.lower(), whole.upper(), where, axis, rank);
   }
+  // One return, its parts chosen by value: from two returns clang merges
+  // the two sections as packed words, which hides a block's bounds from
+  // the checks of a loop over its indexes.
   const int at = first.narrow();
-  if (empty) {
-    const bool reachable = whole.lower() <= at && at <= whole.upper();
-    return Section{IndexRange(at, at), reachable ? whole.offsetOf(at) : 0};
-  }
-  return Section{IndexRange(at, last.narrow()), whole.offsetOf(at)};
+  const bool reachable = !empty || (whole.lower() <= at && at <= whole.upper());
+  return Section{IndexRange(at, empty ? at : last.narrow()), reachable ? whole.offsetOf(at) : 0};
 }
 
 // The exit for a range `part` of dimension `axis` moved by `by` out of
