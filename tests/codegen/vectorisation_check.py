@@ -117,11 +117,12 @@ def main():
     parser.add_argument("--include", required=True, help="the library's include folder (array/)")
     parser.add_argument("--out", required=True, help="where the assembly is kept")
     parser.add_argument("--extra-flag", action="append", default=[], help="one more compiler flag")
-    parser.add_argument("--expect-scalar", action="store_true",
-                        help="the control: pass only if no marked loop of this build is found vectorised")
-    parser.add_argument("--expect-kept", action="store_true",
-                        help="the control of the checks-proven rule: pass only if every source that names "
-                             "this build on its checks-proven line keeps an element check")
+    controls = parser.add_mutually_exclusive_group()
+    controls.add_argument("--expect-scalar", action="store_true",
+                          help="the control: pass only if no marked loop of this build is found vectorised")
+    controls.add_argument("--expect-kept", action="store_true",
+                          help="the control of the checks-proven rule: pass only if every source that names "
+                               "this build on its checks-proven line keeps an element check")
     args = parser.parse_args()
 
     if not args.compiler or args.compiler.endswith("-NOTFOUND") or shutil.which(args.compiler) is None:
