@@ -26,9 +26,25 @@ constexpr Size sizes[] = {{"16KiB", std::size_t{16} << 10U}, {"256MiB", std::siz
 
 constexpr double r = 0.125;
 
+// Every nested loop of every path, each loop's raw path first.
+template <class T>
+std::vector<NestedPath<T>> nestedPaths() {
+  std::vector<NestedPath<T>> all;
+  for (const NestedPath<T>* raw = rawNestedPaths<T>(); raw->name != nullptr; ++raw) {
+    all.push_back(*raw);
+    for (const NestedPath<T>* p = boundedNestedPaths<T>(); p->name != nullptr; ++p) {
+      if (std::string(p->loop) == raw->loop) {
+        all.push_back(*p);
+      }
+    }
+  }
+  return all;
+}
+
+// Every stencil path, the raw one first.
 std::vector<StencilPath> stencilPaths() {
-  std::vector<StencilPath> all;
-  for (const StencilPath* p = standardStencilPaths(); p->name != nullptr; ++p) {
+  std::vector<StencilPath> all{rawStencilPath(), shiftedStencilPath(), plainStencilPath()};
+  for (const StencilPath* p = vectorStencilPaths(); p->name != nullptr; ++p) {
     all.push_back(*p);
   }
 #ifdef BENCH_HAVE_BOOST
@@ -138,16 +154,16 @@ bool nestedAgree() {
   bool agree = true;
   const NestedPath<T>* first = nullptr;
   typename NestedPath<T>::Sum expected{};
-  for (const NestedPath<T>* p = nestedPaths<T>(); p->name != nullptr; ++p) {
+  for (const NestedPath<T>& p : nestedPaths<T>()) {
     const Extents extents{5, 7, 3};
-    const Handle<T> array(p->make(extents), p->destroy);
-    p->write(array.get(), 3);
-    const auto sum = p->sum(array.get());
-    if (first == nullptr || std::string(first->loop) != p->loop) {
-      first = p;
+    const Handle<T> array(p.make(extents), p.destroy);
+    p.write(array.get(), 3);
+    const auto sum = p.sum(array.get());
+    if (first == nullptr || std::string(first->loop) != p.loop) {
+      first = &p;
       expected = sum;
     } else if (sum != expected) {
-      std::fprintf(stderr, "the %s loops through %s differ from %s's\n", p->loop, p->name, first->name);
+      std::fprintf(stderr, "the %s loops through %s differ from %s's\n", p.loop, p.name, first->name);
       agree = false;
     }
   }
@@ -162,11 +178,11 @@ int main(int argc, char** argv) {
     return 1;
   }
   for (const bench::md::Size& size : bench::md::sizes) {
-    for (const bench::md::NestedPath<double>* p = bench::md::nestedPaths<double>(); p->name != nullptr; ++p) {
-      bench::md::registerNested(*p, size);
+    for (const auto& path : bench::md::nestedPaths<double>()) {
+      bench::md::registerNested(path, size);
     }
-    for (const bench::md::NestedPath<int>* p = bench::md::nestedPaths<int>(); p->name != nullptr; ++p) {
-      bench::md::registerNested(*p, size);
+    for (const auto& path : bench::md::nestedPaths<int>()) {
+      bench::md::registerNested(path, size);
     }
     for (const auto& path : bench::md::stencilPaths()) {
       bench::md::registerStencil(path, size);

@@ -49,13 +49,35 @@ struct StencilPath {
   void (*result)(const void* grids, double* out);
 };
 
+// The two grids of a stencil path, as each path holds them.
+template <class Grid>
+struct Grids {
+  Grid u;
+  Grid next;
+};
+
+// The step of a path whose loops L take the two grids: L::step(u, next, r).
+template <class L>
+void stepOf(void* grids, double r) {
+  auto& both = *static_cast<typename L::Both*>(grids);
+  L::step(both.u, both.next, r);
+}
+
 // The value of u at (i, j) before the first step, the same for every path.
 inline double initial(int i, int j) { return static_cast<double>(((i * 7) + (j * 3)) % 11) * 0.125; }
 
-// The paths of one translation unit each; a table ends with a null name.
+// The paths, each in a translation unit of its own: md_raw_path.cpp (raw),
+// md_bounded_path.cpp ("a(i,j)" and the plain stencil), md_shifted_path.cpp,
+// md_vector_path.cpp ("vector[]" and "vector.at"), md_boost_path.cpp and
+// md_mdspan_path.cpp. A table ends with a null name.
 template <class T>
-const NestedPath<T>* nestedPaths();
-const StencilPath* standardStencilPaths();
+const NestedPath<T>* rawNestedPaths();
+template <class T>
+const NestedPath<T>* boundedNestedPaths();
+StencilPath rawStencilPath();
+StencilPath plainStencilPath();
+StencilPath shiftedStencilPath();
+const StencilPath* vectorStencilPaths();
 StencilPath boostStencilPath();
 StencilPath mdspanStencilPath();
 
