@@ -1,4 +1,4 @@
-// This library's grid of the stencil, as its two paths (md_bounded_path.cpp,
+// This library's grid of the stencil, as its two paths (md_plain_path.cpp,
 // md_shifted_path.cpp) make, free and read it. Include it only from a
 // path's own translation unit.
 #ifndef BOUNDED_ARRAY_BENCHMARKS_MD_BOUNDED_GRID_HPP_

@@ -1,11 +1,8 @@
-// This library's arrays of any rank, every element reached by its own
-// indexes: the nested loops over each dimension's indexes, and the plain
-// stencil, each neighbour checked. The shifted stencil is in a file of its
-// own (md_shifted_path.cpp).
+// This library's arrays of any rank: the nested loops over each
+// dimension's own indexes.
 #include <bounded_array>
 
 #include "loops.hpp"
-#include "md_bounded_grid.hpp"
 #include "md_path.hpp"
 
 namespace bench::md {
@@ -13,7 +10,6 @@ namespace {
 
 using bounded_array::BasicBoundedMdArray;
 using bounded_array::ColumnMajor;
-using bounded_array::IndexRange;
 using bounded_array::RowMajor;
 
 // This library: the loops a user writes, over each dimension's own indexes.
@@ -117,17 +113,6 @@ struct BoundedNestedLoops {
   }
 };
 
-// Every neighbour reached by its own index, each checked.
-[[gnu::noinline]] void plainStep(const BoundedGrid& u, BoundedGrid& next, double r) {
-  const IndexRange rows{u.lower(0) + 1, u.upper(0) - 1};
-  const IndexRange columns{u.lower(1) + 1, u.upper(1) - 1};
-  for (const int i : rows.indexes()) {
-    for (const int j : columns.indexes()) {
-      next(i, j) = u(i, j) + (r * (u(i - 1, j) + u(i + 1, j) + u(i, j - 1) + u(i, j + 1) - (4.0 * u(i, j))));
-    }
-  }
-}
-
 }  // namespace
 
 template <class T>
@@ -155,15 +140,5 @@ const NestedPath<T>* boundedNestedPaths() {
 }
 template const NestedPath<int>* boundedNestedPaths();
 template const NestedPath<double>* boundedNestedPaths();
-
-StencilPath plainStencilPath() {
-  using G = BoundedStencilGrids;
-  return {"plain", &G::make, &G::destroy,
-          [](void* g, double r) {
-            auto& both = *static_cast<G::Both*>(g);
-            plainStep(both.u, both.next, r);
-          },
-          &G::result};
-}
 
 }  // namespace bench::md

@@ -67,7 +67,7 @@ void stepOf(void* grids, double r) {
 inline double initial(int i, int j) { return static_cast<double>(((i * 7) + (j * 3)) % 11) * 0.125; }
 
 // The paths, each in a translation unit of its own: md_raw_path.cpp (raw),
-// md_bounded_path.cpp ("a(i,j)" and the plain stencil), md_shifted_path.cpp,
+// md_bounded_path.cpp ("a(i,j)"), md_plain_path.cpp, md_shifted_path.cpp,
 // md_vector_path.cpp ("vector[]" and "vector.at"), md_boost_path.cpp and
 // md_mdspan_path.cpp. A table ends with a null name.
 template <class T>
