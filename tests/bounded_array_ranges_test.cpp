@@ -193,6 +193,8 @@ TEST(Ranges, ConstAndReverseIteratorsAreAtTheSamePositions) {
   }
 }
 
+// The indexes of a range as IndexView(first, last) gives them, and as a
+// dimension of a view of rank 2 gives them (its loops test both bounds).
 TEST(Ranges, IndexViewsCountTheirIndexesAndAReversedOneIsEmpty) {
   struct Case {
     int first;
@@ -205,29 +207,34 @@ TEST(Ranges, IndexViewsCountTheirIndexesAndAReversedOneIsEmpty) {
                         {INT_MAX, INT_MIN, 0},
                         {INT_MAX - 1, INT_MAX, 1},
                         {INT_MIN, INT_MAX, std::int64_t{UINT32_MAX}}};
+  const auto ofDimension = [](const Case& c) {
+    const bounded_array::BasicBoundedMdSpan<const int, 2> none(std::span<const int>{}, {0, 0}, {c.first, c.last});
+    return none.indexes(1);
+  };
   for (const Case& c : cases) {
-    const bounded_array::IndexView indexes(c.first, c.last);
-    EXPECT_EQ(static_cast<std::int64_t>(std::ranges::size(indexes)), c.size) << c.first << ", " << c.last;
-    EXPECT_EQ(std::ranges::distance(indexes), c.size) << c.first << ", " << c.last;
-    EXPECT_EQ(indexes.begin() - indexes.end(), -c.size) << c.first << ", " << c.last;
-    EXPECT_EQ(std::ranges::empty(indexes), c.size == 0) << c.first << ", " << c.last;
-    EXPECT_EQ(indexes.begin() == indexes.end(), c.size == 0) << c.first << ", " << c.last;
-    EXPECT_EQ(indexes.begin() + static_cast<std::ptrdiff_t>(c.size), indexes.end()) << c.first << ", " << c.last;
-    if (c.size > 0 && c.size < 100) {
-      std::vector<int> seen;
-      std::ranges::copy(indexes, std::back_inserter(seen));
-      ASSERT_EQ(static_cast<std::int64_t>(seen.size()), c.size);
-      EXPECT_EQ(seen.front(), c.first);
-      EXPECT_EQ(seen.back(), c.last - 1);
-      EXPECT_EQ(*(indexes.end() - 1), c.last - 1) << "the end steps back to the last index";
-      std::vector<int> backwards(seen.rbegin(), seen.rend());
-      EXPECT_TRUE(std::ranges::equal(indexes | std::views::reverse, backwards));
-      for (std::size_t k = 0; k < seen.size(); ++k) {
-        const auto at = static_cast<std::ptrdiff_t>(k);
-        EXPECT_EQ(indexes.begin()[at], seen[k]);
-        EXPECT_EQ(indexes[at], seen[k]);
-        EXPECT_LT(indexes.begin() + at, indexes.end());
-        EXPECT_EQ(indexes.end() - (indexes.begin() + at), c.size - at);
+    for (const bounded_array::IndexView indexes : {bounded_array::IndexView(c.first, c.last), ofDimension(c)}) {
+      EXPECT_EQ(static_cast<std::int64_t>(std::ranges::size(indexes)), c.size) << c.first << ", " << c.last;
+      EXPECT_EQ(std::ranges::distance(indexes), c.size) << c.first << ", " << c.last;
+      EXPECT_EQ(indexes.begin() - indexes.end(), -c.size) << c.first << ", " << c.last;
+      EXPECT_EQ(std::ranges::empty(indexes), c.size == 0) << c.first << ", " << c.last;
+      EXPECT_EQ(indexes.begin() == indexes.end(), c.size == 0) << c.first << ", " << c.last;
+      EXPECT_EQ(indexes.begin() + static_cast<std::ptrdiff_t>(c.size), indexes.end()) << c.first << ", " << c.last;
+      if (c.size > 0 && c.size < 100) {
+        std::vector<int> seen;
+        std::ranges::copy(indexes, std::back_inserter(seen));
+        ASSERT_EQ(static_cast<std::int64_t>(seen.size()), c.size);
+        EXPECT_EQ(seen.front(), c.first);
+        EXPECT_EQ(seen.back(), c.last - 1);
+        EXPECT_EQ(*(indexes.end() - 1), c.last - 1) << "the end steps back to the last index";
+        std::vector<int> backwards(seen.rbegin(), seen.rend());
+        EXPECT_TRUE(std::ranges::equal(indexes | std::views::reverse, backwards));
+        for (std::size_t k = 0; k < seen.size(); ++k) {
+          const auto at = static_cast<std::ptrdiff_t>(k);
+          EXPECT_EQ(indexes.begin()[at], seen[k]);
+          EXPECT_EQ(indexes[at], seen[k]);
+          EXPECT_LT(indexes.begin() + at, indexes.end());
+          EXPECT_EQ(indexes.end() - (indexes.begin() + at), c.size - at);
+        }
       }
     }
   }

@@ -364,7 +364,11 @@ class Core<T, Rank, Layout, Owning, RangeKinds, std::index_sequence<D...>, std::
   [[nodiscard]] BOUNDED_ARRAY_ALWAYS_INLINE constexpr IndexView indexes(
       I d, CallSite caller = BOUNDED_ARRAY_HERE) const noexcept {
     const IndexRange& range = rangeOf(d, caller);
-    return {range.lower(), range.upper()};
+    if constexpr (Rank == 1) {
+      return {range.lower(), range.upper()};
+    } else {
+      return detail::dimensionIndexes(range.lower(), range.upper());
+    }
   }
   // The number of elements between neighbours in dimension d: 1 in the
   // dimension that is contiguous, and 1 in every dimension of an empty array.

@@ -2,7 +2,7 @@
 // with a ghost ring. Compiled by vectorisation_check.py.
 #include <bounded_array>
 using Grid = bounded_array::BasicBoundedMdArray<double, 2>;
-// checks proven: gcc-O2 gcc-O3-native
+// checks proven: gcc-O2 gcc-O3-native clang-O2 clang-O3-native
 extern "C" void kernel_stencil_shifted_2d(const Grid& u, Grid& next, double r) {
   const auto inner = u.block({u.lower(0) + 1, u.upper(0) - 1}, {u.lower(1) + 1, u.upper(1) - 1});
   const auto north = u.shifted(inner, -1, 0);

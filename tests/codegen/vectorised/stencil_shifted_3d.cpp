@@ -2,6 +2,7 @@
 // grid with a ghost layer. Compiled by vectorisation_check.py.
 #include <bounded_array>
 using Grid = bounded_array::BasicBoundedMdArray<double, 3>;
+// checks proven: clang-O2 clang-O3-native
 extern "C" void kernel_stencil_shifted_3d(const Grid& u, Grid& next, double r) {
   const auto c =
       u.block({u.lower(0) + 1, u.upper(0) - 1}, {u.lower(1) + 1, u.upper(1) - 1}, {u.lower(2) + 1, u.upper(2) - 1});
