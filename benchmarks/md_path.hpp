@@ -5,6 +5,8 @@
 #ifndef BOUNDED_ARRAY_BENCHMARKS_MD_PATH_HPP_
 #define BOUNDED_ARRAY_BENCHMARKS_MD_PATH_HPP_
 
+#include <cstddef>
+
 #include "access_path.hpp"
 
 namespace bench::md {
@@ -65,6 +67,17 @@ void stepOf(void* grids, double r) {
 
 // The value of u at (i, j) before the first step, the same for every path.
 inline double initial(int i, int j) { return static_cast<double>(((i * 7) + (j * 3)) % 11) * 0.125; }
+
+// Sets u over [-1, n + 1) x [-1, m + 1), held row by row (m + 2) wide from
+// `u`, to its values before the first step.
+inline void fillInitial(double* u, int n, int m) {
+  for (int i = -1; i < n + 1; ++i) {
+    for (int j = -1; j < m + 1; ++j) {
+      u[(static_cast<std::size_t>(i + 1) * static_cast<std::size_t>(m + 2)) + static_cast<std::size_t>(j + 1)] =
+          initial(i, j);
+    }
+  }
+}
 
 // The paths, each in a translation unit of its own: md_raw_path.cpp (raw),
 // md_bounded_path.cpp ("a(i,j)"), md_plain_path.cpp, md_shifted_path.cpp,

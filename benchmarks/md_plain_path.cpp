@@ -10,27 +10,24 @@ namespace {
 
 using bounded_array::IndexRange;
 
-// Every neighbour reached by its own index, each checked.
-[[gnu::noinline]] void plainStep(const BoundedGrid& u, BoundedGrid& next, double r) {
-  const IndexRange rows{u.lower(0) + 1, u.upper(0) - 1};
-  const IndexRange columns{u.lower(1) + 1, u.upper(1) - 1};
-  for (const int i : rows.indexes()) {
-    for (const int j : columns.indexes()) {
-      next(i, j) = u(i, j) + (r * (u(i - 1, j) + u(i + 1, j) + u(i, j - 1) + u(i, j + 1) - (4.0 * u(i, j))));
+struct PlainStencil : BoundedStencilGrids {
+  // Every neighbour reached by its own index, each checked.
+  [[gnu::noinline]] static void step(const BoundedGrid& u, BoundedGrid& next, double r) {
+    const IndexRange rows{u.lower(0) + 1, u.upper(0) - 1};
+    const IndexRange columns{u.lower(1) + 1, u.upper(1) - 1};
+    for (const int i : rows.indexes()) {
+      for (const int j : columns.indexes()) {
+        next(i, j) = u(i, j) + (r * (u(i - 1, j) + u(i + 1, j) + u(i, j - 1) + u(i, j + 1) - (4.0 * u(i, j))));
+      }
     }
   }
-}
+};
 
 }  // namespace
 
 StencilPath plainStencilPath() {
-  using G = BoundedStencilGrids;
-  return {"plain", &G::make, &G::destroy,
-          [](void* g, double r) {
-            auto& both = *static_cast<G::Both*>(g);
-            plainStep(both.u, both.next, r);
-          },
-          &G::result};
+  using S = PlainStencil;
+  return {"plain", &S::make, &S::destroy, &stepOf<S>, &S::result};
 }
 
 }  // namespace bench::md

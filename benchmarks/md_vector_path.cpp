@@ -24,12 +24,7 @@ struct VectorStencilLoops {
   static void* make(int n, int m) {
     const std::size_t count = static_cast<std::size_t>(n + 2) * static_cast<std::size_t>(m + 2);
     auto* grids = new Both{{std::vector<double>(count), n, m}, {std::vector<double>(count), n, m}};
-    for (int i = -1; i < n + 1; ++i) {
-      for (int j = -1; j < m + 1; ++j) {
-        grids->u.elements[(static_cast<std::size_t>(i + 1) * static_cast<std::size_t>(m + 2)) +
-                          static_cast<std::size_t>(j + 1)] = initial(i, j);
-      }
-    }
+    fillInitial(grids->u.elements.data(), n, m);
     return grids;
   }
   static void destroy(void* grids) { delete static_cast<Both*>(grids); }
