@@ -1,6 +1,5 @@
-// The peer of the stencil that needs no special flags: a flat std::vector
-// per grid with hand-written offsets, unchecked ([]) and through at(), the
-// two in this one translation unit.
+// The std::vector peers of the stencil, unchecked ([]) and through at(),
+// the two in this one translation unit.
 #include <cstddef>
 #include <vector>
 

@@ -43,7 +43,6 @@ class IndexView : public std::ranges::view_interface<IndexView> {
 
     constexpr Iterator() noexcept = default;
     constexpr Iterator(int index, int last) noexcept : Iterator(index, std::numeric_limits<int>::min(), last) {}
-    constexpr Iterator(int index, int lowest, int last) noexcept : index_(index), lowest_(lowest), last_(last) {}
     // Written out, not defaulted, so that clang passes an iterator in
     // memory: packed in one register, it hid a loop's end from the check.
     // NOLINTNEXTLINE(modernize-use-equals-default)
@@ -102,6 +101,9 @@ class IndexView : public std::ranges::view_interface<IndexView> {
     }
 
    private:
+    friend class IndexView;
+    constexpr Iterator(int index, int lowest, int last) noexcept : index_(index), lowest_(lowest), last_(last) {}
+
     // Under GCC, where every lowest is INT_MIN, the same rule is written
     // min(index, last), the form that GCC folds soon enough.
     [[nodiscard]] constexpr int position() const noexcept {
