@@ -43,10 +43,8 @@ std::vector<NestedPath<T>> nestedPaths() {
 
 // Every stencil path, the raw one first.
 std::vector<StencilPath> stencilPaths() {
-  std::vector<StencilPath> all{rawStencilPath(), shiftedStencilPath(), plainStencilPath()};
-  for (const StencilPath* p = vectorStencilPaths(); p->name != nullptr; ++p) {
-    all.push_back(*p);
-  }
+  std::vector<StencilPath> all{rawStencilPath(), shiftedStencilPath(), plainStencilPath(), vectorStencilPath(),
+                               vectorAtStencilPath()};
 #ifdef BENCH_HAVE_BOOST
   all.push_back(boostStencilPath());
 #endif

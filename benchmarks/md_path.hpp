@@ -81,8 +81,8 @@ inline void fillInitial(double* u, int n, int m) {
 
 // The paths, each in a translation unit of its own: md_raw_path.cpp (raw),
 // md_bounded_path.cpp ("a(i,j)"), md_plain_path.cpp, md_shifted_path.cpp,
-// md_vector_path.cpp ("vector[]" and "vector.at"), md_boost_path.cpp and
-// md_mdspan_path.cpp. A table ends with a null name.
+// md_vector_path.cpp ("vector[]"), md_vector_at_path.cpp ("vector.at"),
+// md_boost_path.cpp and md_mdspan_path.cpp. A table ends with a null name.
 template <class T>
 const NestedPath<T>* rawNestedPaths();
 template <class T>
@@ -90,7 +90,8 @@ const NestedPath<T>* boundedNestedPaths();
 StencilPath rawStencilPath();
 StencilPath plainStencilPath();
 StencilPath shiftedStencilPath();
-const StencilPath* vectorStencilPaths();
+StencilPath vectorStencilPath();
+StencilPath vectorAtStencilPath();
 StencilPath boostStencilPath();
 StencilPath mdspanStencilPath();
 

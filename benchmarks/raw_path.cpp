@@ -1,11 +1,6 @@
-// The paths that need no special flags: the raw pointer (the limit),
-// BasicBoundedArray::element and a[i], and std::vector with a hand-written
-// offset.
-#include <bounded_array>
-
+// The limit of every 1-D path: a raw pointer and the bounds.
+#include <cstddef>
 #include <memory>
-#include <stdexcept>
-#include <vector>
 
 #include "loops.hpp"
 
@@ -101,41 +96,6 @@ struct RawLoops {
   }
 };
 
-// BasicBoundedArray reached through element(i) or through a[i], which must
-// cost the same.
-template <class T, bool subscript>
-struct BoundedArrayAdapter {
-  using Array = bounded_array::BasicBoundedArray<T>;
-  using View = bounded_array::BasicBoundedSpan<T>;
-  using ConstView = bounded_array::BasicBoundedSpan<const T>;
-  static Array make(int lower, int upper) { return Array(lower, upper); }
-  static int lower(const Array& a) { return a.lower(); }
-  static int upper(const Array& a) { return a.upper(); }
-  static T& at(Array& a, int index) { return reach(a, index); }
-  static const T& at(const Array& a, int index) { return reach(a, index); }
-  // Views by reference: GCC 12 loses the bounds of a view copied into an
-  // inlined accessor, and keeps the check in the loop.
-  static T& at(const View& v, int index) { return reach(v, index); }
-  static const T& at(const ConstView& v, int index) { return reach(v, index); }
-
- private:
-  template <class A>
-  static auto& reach(A& a, int index) {
-    if constexpr (subscript) {
-      return a[index];
-    } else {
-      return a.element(index);
-    }
-  }
-};
-
-struct CheckedAt {
-  template <class Vector>
-  static decltype(auto) at(Vector& v, int offset) {
-    return v.at(static_cast<std::size_t>(offset));
-  }
-};
-
 }  // namespace
 
 template <class T>
@@ -155,31 +115,8 @@ AccessPath<T> rawPointerPath() {
   return p;
 }
 
-template <class T>
-AccessPath<T> boundedArrayPath() {
-  return Loops<BoundedArrayAdapter<T, false>>::path("element");
-}
-
-// The views' gathers take no subscript, and are measured once, with element.
-template <class T>
-AccessPath<T> boundedArraySubscriptPath() {
-  AccessPath<T> p = Loops<BoundedArrayAdapter<T, true>>::path("a[i]");
-  p.gatherCopy = nullptr;
-  return p;
-}
-
 template AccessPath<int> rawPointerPath();
 template AccessPath<double> rawPointerPath();
 template AccessPath<Pair> rawPointerPath();
-template AccessPath<int> boundedArrayPath();
-template AccessPath<double> boundedArrayPath();
-template AccessPath<Pair> boundedArrayPath();
-template AccessPath<int> boundedArraySubscriptPath();
-template AccessPath<double> boundedArraySubscriptPath();
-template AccessPath<Pair> boundedArraySubscriptPath();
-
-AccessPath<int> vectorOffsetPath() { return Loops<OffsetVectorAdapter<std::vector<int>, Subscript>>::path("vector[]"); }
-
-AccessPath<int> vectorAtPath() { return Loops<OffsetVectorAdapter<std::vector<int>, CheckedAt>>::path("vector.at"); }
 
 }  // namespace bench
