@@ -235,6 +235,8 @@ using FlagFor = bool;
 template <std::size_t>
 using MagnitudeFor = std::uint64_t;
 template <std::size_t>
+using ValueFor = IndexValue;
+template <std::size_t>
 using PlaceFor = std::source_location;
 
 // What a failed check does: end the process (element, operator[]) or throw
@@ -417,7 +419,7 @@ template <ArithmeticOrEnum I>
 // The product of `extents`, or a refusal (std::length_error) when it is
 // beyond PTRDIFF_MAX; 0 when any extent is 0, whatever the others are.
 template <std::size_t Rank>
-[[nodiscard]] constexpr std::size_t elementCount(const std::array<IndexRange, Rank>& ranges) {
+[[nodiscard]] constexpr std::size_t elementCount(const Ranges<Rank>& ranges) {
   for (const IndexRange& range : ranges) {
     if (range.empty()) {
       return 0;
@@ -513,7 +515,7 @@ template <OnViolation onViolation, class Form = CheckFormFor<1>>
 // inlined function (measured; docs/design.md, "The plain neighbour loops").
 template <OnViolation onViolation, std::size_t Rank, std::size_t... D>
 [[noreturn]] BOUNDED_ARRAY_ALWAYS_INLINE constexpr void reportElement(
-    const std::array<IndexRange, Rank>& ranges, std::index_sequence<D...> dimensions, CallSite caller,
+    const Ranges<Rank>& ranges, std::index_sequence<D...> dimensions, CallSite caller,
     const IndexFor<D>&... index) noexcept(onViolation == OnViolation::exit) {
   const IndexRange* const range = ranges.data();
   elementOutOfRange<onViolation, Rank>(dimensions, caller.where(), caller.given(), range[D].lower()...,
@@ -532,7 +534,7 @@ template <OnViolation onViolation, std::size_t Rank, std::size_t... D>
 // counts against GCC's limit on how far a function may grow, past which it
 // stops inlining before it has proved the indexes of a loop in range.
 template <OnViolation onViolation, std::size_t Rank, std::size_t... D, std::size_t... Order>
-BOUNDED_ARRAY_ALWAYS_INLINE constexpr void checkIndexes(const std::array<IndexRange, Rank>& ranges,
+BOUNDED_ARRAY_ALWAYS_INLINE constexpr void checkIndexes(const Ranges<Rank>& ranges,
                                                         std::index_sequence<D...> dimensions,
                                                         std::index_sequence<Order...> /*order*/, CallSite caller,
                                                         const IndexFor<D>&... index) noexcept(onViolation ==
@@ -556,11 +558,20 @@ BOUNDED_ARRAY_ALWAYS_INLINE constexpr void checkIndexes(const std::array<IndexRa
     return CheckFormFor<Rank>::outside(at[d], range[d].lower(), range[d].upper());
   };
 #endif
-  // A fold of conditional calls rather than a lambda holding the test and
-  // the call, which made GCC's stencils slower.
+#if defined(__clang__)
+  // A call per dimension: one call for all of them slows clang's plain
+  // loops, whose checks are kept, by up to 1.7 times.
   ((!fits[Order] || outside(Order) ? reportElement<onViolation, Rank>(ranges, dimensions, caller, index...)
                                    : static_cast<void>(0)),
    ...);
+#else
+  // One call for all the dimensions' tests, and the tests in one condition
+  // rather than in a lambda, which made GCC's stencils slower: a call per
+  // dimension made them too large for GCC to vectorise.
+  if (((!fits[Order] || outside(Order)) || ...)) [[unlikely]] {
+    reportElement<onViolation, Rank>(ranges, dimensions, caller, index...);
+  }
+#endif
 }
 
 // Returns `index`, which fixes dimension `axis` of an array of rank `rank`,
@@ -654,27 +665,43 @@ struct Section {
   return wide && *wide > -farthest && *wide < farthest ? *wide : farthest;
 }
 
-// Returns the offset from whole.lower() of part.lower() + by, when `part`
-// moved by `by` lies inside `whole` (an empty part is never out, and its
-// offset is 0); reports it as a bad section of dimension `axis` otherwise.
-[[nodiscard]] BOUNDED_ARRAY_ALWAYS_INLINE constexpr std::int64_t checkedShift(const IndexRange& whole,
-                                                                              const IndexRange& part,
-                                                                              const LocatedIndex& by, std::size_t axis,
-                                                                              std::size_t rank,
-                                                                              std::source_location where) noexcept {
+// Where `part` lies once moved by `shift`: the offset of its lower bound
+// from whole's, and whether it leaves whole. An empty part leaves nothing:
+// its offset is 0.
+struct Shift {
+  std::int64_t offset;
+  bool outside;
+};
+[[nodiscard]] BOUNDED_ARRAY_ALWAYS_INLINE constexpr Shift shiftOf(const IndexRange& whole, const IndexRange& part,
+                                                                  std::int64_t shift) noexcept {
   if (part.empty()) {
-    return 0;
+    return {0, false};
   }
-  // An offset that is not an int may still move a range of ints onto
-  // ints ([INT_MIN, INT_MIN + 3) by 2^31 is [0, 3)), but one of 2^33 or
-  // more in magnitude moves it past every int. Below that, exact in 64 bits.
-  const std::int64_t shift = by.fitsInInt() ? std::int64_t{by.narrow()} : wideShift(by.wide());
   const std::int64_t first = std::int64_t{part.lower()} + shift;
   const std::int64_t last = std::int64_t{part.upper()} + shift;
-  if (first < whole.lower() || last > whole.upper()) [[unlikely]] {
-    shiftOutOfRange(part, valueOf(by), whole, axis, rank, where);
-  }
-  return first - whole.lower();
+  return {first - whole.lower(), first < whole.lower() || last > whole.upper()};
+}
+
+// A shift exact in 64 bits where it can move a range of ints onto ints: an
+// offset that is not an int may still ([INT_MIN, INT_MIN + 3) by 2^31 is
+// [0, 3)), but one of 2^33 or more in magnitude moves it past every int.
+[[nodiscard]] BOUNDED_ARRAY_ALWAYS_INLINE constexpr std::int64_t shiftBy(const LocatedIndex& by) noexcept {
+  return by.fitsInInt() ? std::int64_t{by.narrow()} : wideShift(by.wide());
+}
+
+// Reports, as shiftOutOfRange, the first dimension in which `part` moved
+// by `by` leaves `whole`.
+template <std::size_t... D>
+[[noreturn]] [[gnu::cold]] [[gnu::noinline]] void shiftsOutOfRange(std::index_sequence<D...> /*dimensions*/,
+                                                                   std::source_location where, RangeFor<D>... whole,
+                                                                   RangeFor<D>... part, ValueFor<D>... by) noexcept {
+  const auto report = [&](std::size_t d, const IndexRange& all, const IndexRange& moved, IndexValue offset) {
+    if (shiftOf(all, moved, wideShift(offset)).outside) {
+      shiftOutOfRange(moved, offset, all, d, sizeof...(D), where);
+    }
+  };
+  (report(D, whole, part, by), ...);
+  std::abort();  // not reached: the caller found a dimension out
 }
 
 // Checks every index of `indexes` against `whole` in one pass that has no

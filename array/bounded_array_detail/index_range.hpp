@@ -3,6 +3,7 @@
 #ifndef BOUNDED_ARRAY_DETAIL_INDEX_RANGE_HPP_
 #define BOUNDED_ARRAY_DETAIL_INDEX_RANGE_HPP_
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -102,6 +103,36 @@ class IndexRange {
   detail::Bound lower_{};
   detail::Bound upper_{};
 };
+
+namespace detail {
+
+// A range per dimension, as a mapping keeps them. Not a std::array: its
+// subscript and data() are calls, which GCC leaves uninlined until late in
+// a function that checked accesses have grown large, after the passes that
+// prove a loop's indexes in range; these are inlined with the access.
+template <std::size_t N>
+struct Ranges {
+  IndexRange at[N];
+
+  [[nodiscard]] BOUNDED_ARRAY_ACCESSOR constexpr IndexRange& operator[](std::size_t d) noexcept { return at[d]; }
+  [[nodiscard]] BOUNDED_ARRAY_ACCESSOR constexpr const IndexRange& operator[](std::size_t d) const noexcept {
+    return at[d];
+  }
+  [[nodiscard]] BOUNDED_ARRAY_ACCESSOR constexpr const IndexRange* data() const noexcept { return &at[0]; }
+  [[nodiscard]] constexpr const IndexRange* begin() const noexcept { return &at[0]; }
+  [[nodiscard]] constexpr const IndexRange* end() const noexcept { return &at[0] + N; }
+
+  [[nodiscard]] static constexpr Ranges of(const std::array<IndexRange, N>& ranges) noexcept {
+    Ranges all{};
+    for (std::size_t d = 0; d < N; ++d) {
+      all.at[d] = ranges[d];
+    }
+    return all;
+  }
+  [[nodiscard]] friend constexpr bool operator==(const Ranges&, const Ranges&) noexcept = default;
+};
+
+}  // namespace detail
 
 }  // namespace bounded_array
 

@@ -57,6 +57,15 @@ struct KeptStrides<0> {
 template <std::size_t Rank, class Layout, class RangeKinds = DynamicBounds>
 struct Mapping;
 
+// A part of a mapping (a block, a shifted view) and the offset of its lower
+// corner. Not a std::pair, whose constructor and get are calls that GCC
+// inlines late, as Ranges says.
+template <class M>
+struct PlacedMapping {
+  M mapping;
+  std::ptrdiff_t offset;
+};
+
 // The order of a view that fixes dimension `fixed` of a `Layout` view.
 template <class Layout, std::size_t Rank, std::size_t fixed>
 using SliceLayout = std::conditional_t<Layout::template unitDimension<Rank> == fixed, Strided, Layout>;
@@ -79,7 +88,7 @@ struct Mapping {
   static constexpr std::size_t unit = Layout::template unitDimension<Rank>;
   static constexpr std::size_t kept = unit < Rank ? Rank - 1 : Rank;
 
-  std::array<IndexRange, Rank> ranges = shape::ranges;
+  Ranges<Rank> ranges = Ranges<Rank>::of(shape::ranges);
   [[no_unique_address]] KeptStrides<kept> strides{};
 
   // Dimension d's range: a constant where it is static.
@@ -109,10 +118,10 @@ struct Mapping {
   [[nodiscard]] static constexpr Mapping packed(const std::array<IndexRange, Rank>& ranges) {
     static_assert(Layout::packs, "a Strided view has no packed form");
     Mapping mapping;
-    mapping.ranges = ranges;
+    mapping.ranges = Ranges<Rank>::of(ranges);
     // An empty mapping keeps every stride 1: it has no element to place,
     // and its other extents may be too many to multiply.
-    if (elementCount(ranges) == 0) {
+    if (elementCount(mapping.ranges) == 0) {
       return mapping;
     }
     const std::array<std::size_t, Rank> order = mapping.order();
@@ -174,11 +183,11 @@ struct Mapping {
              stride(0);
     } else if constexpr (shape::allDynamic) {
       checkIndexes<onViolation, Rank>(ranges, dimensions, checkOrder(dimensions), caller, index...);
-      const IndexRange* const range = ranges.data();  // not operator[]: see checkIndexes
+      const IndexRange* const range = ranges.data();
       return (((std::ptrdiff_t{index.narrow()} - range[D].lower()) * stride(D)) + ...);
     } else {
       // The static dimensions' bounds as constants, for the checks to compare with.
-      const std::array<IndexRange, Rank> known{range<D>()...};
+      const Ranges<Rank> known{{range<D>()...}};
       checkIndexes<onViolation, Rank>(known, dimensions, checkOrder(dimensions), caller, index...);
       return (((std::ptrdiff_t{index.narrow()} - known.data()[D].lower()) * stride(D)) + ...);
     }
@@ -246,7 +255,7 @@ struct Mapping {
   // clang returns it through memory and then reloads every bound of every
   // view on every row.
   template <std::size_t... D>
-  [[nodiscard]] BOUNDED_ARRAY_ALWAYS_INLINE constexpr std::pair<Dynamic, std::ptrdiff_t> block(
+  [[nodiscard]] BOUNDED_ARRAY_ALWAYS_INLINE constexpr PlacedMapping<Dynamic> block(
       std::index_sequence<D...> /*dimensions*/, std::source_location where,
       const RangeFor<D>&... parts) const noexcept {
     Dynamic part = as<Layout, DynamicBounds>();
@@ -269,16 +278,19 @@ struct Mapping {
   // Always inlined, for the reason block() is.
   // The result has the bounds of `over`'s: the view's own.
   template <class OverLayout, class OverBounds, std::size_t... D>
-  [[nodiscard]] BOUNDED_ARRAY_ALWAYS_INLINE constexpr std::pair<Mapping<Rank, Layout, OverBounds>, std::ptrdiff_t>
-  shifted(std::index_sequence<D...> /*dimensions*/, const Mapping<Rank, OverLayout, OverBounds>& over,
-          std::source_location where, const IndexFor<D>&... by) const noexcept {
+  [[nodiscard]] BOUNDED_ARRAY_ALWAYS_INLINE constexpr PlacedMapping<Mapping<Rank, Layout, OverBounds>> shifted(
+      std::index_sequence<D...> /*dimensions*/, const Mapping<Rank, OverLayout, OverBounds>& over,
+      std::source_location where, const IndexFor<D>&... by) const noexcept {
     Mapping<Rank, Layout, OverBounds> moved;
     moved.ranges = over.ranges;
     moved.strides = strides;
-    std::ptrdiff_t at = 0;
-    ((at +=
-      static_cast<std::ptrdiff_t>(checkedShift(range<D>(), over.template range<D>(), by, D, Rank, where)) * stride(D)),
-     ...);
+    const Shift shifts[] = {shiftOf(range<D>(), over.template range<D>(), shiftBy(by))...};
+    // One exit for every dimension: a call per dimension in each shifted
+    // view made GCC's stencils too large for it to vectorise.
+    if ((shifts[D].outside || ...)) [[unlikely]] {
+      shiftsOutOfRange(std::index_sequence<D...>{}, where, range<D>()..., over.template range<D>()..., valueOf(by)...);
+    }
+    const std::ptrdiff_t at = ((static_cast<std::ptrdiff_t>(shifts[D].offset) * stride(D)) + ...);
     const bool empty = (over.template range<D>().empty() || ...);
     return {moved, empty ? 0 : at};
   }

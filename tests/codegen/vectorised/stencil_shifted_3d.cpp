@@ -2,7 +2,7 @@
 // grid with a ghost layer. Compiled by vectorisation_check.py.
 #include <bounded_array>
 using Grid = bounded_array::BasicBoundedMdArray<double, 3>;
-// checks proven: clang-O2 clang-O3-native
+// checks proven: clang-O2 clang-O3-native gcc-O2 gcc-O3-native
 extern "C" void kernel_stencil_shifted_3d(const Grid& u, Grid& next, double r) {
   const auto c =
       u.block({u.lower(0) + 1, u.upper(0) - 1}, {u.lower(1) + 1, u.upper(1) - 1}, {u.lower(2) + 1, u.upper(2) - 1});
@@ -15,7 +15,7 @@ extern "C" void kernel_stencil_shifted_3d(const Grid& u, Grid& next, double r) {
   const auto out = next.shifted(c, 0, 0, 0);
   for (const int i : c.indexes(0)) {
     for (const int j : c.indexes(1)) {
-      for (const int k : c.indexes(2)) {  // vectorised: clang-O2 clang-O3-native
+      for (const int k : c.indexes(2)) {  // vectorised: clang-O2 clang-O3-native gcc-O3-native
         out(i, j, k) = c(i, j, k) + r * (below(i, j, k) + above(i, j, k) + north(i, j, k) + south(i, j, k) +
                                          west(i, j, k) + east(i, j, k) - 6.0 * c(i, j, k));
       }
