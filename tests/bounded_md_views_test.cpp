@@ -383,6 +383,8 @@ TEST(Shifted, AShiftOutOfTheRangeIsReportedAsABadSection) {
       {[&] { (void)a.shifted(inner, -2, 0); }, __LINE__, "section [-2, 0) is outside its range [-1, 2) in dimension 1"},
       {[&] { (void)a.shifted(inner, 1, 0); }, __LINE__, "section [1, 3) is outside its range [-1, 2) in dimension 1"},
       {[&] { (void)a.shifted(inner, 0, 2); }, __LINE__, "section [1, 3) is outside its range [-2, 2) in dimension 2"},
+      // Out in both dimensions: the first is reported.
+      {[&] { (void)a.shifted(inner, -2, 2); }, __LINE__, "section [-2, 0) is outside its range [-1, 2) in dimension 1"},
       {[&] { (void)a.shifted(inner, 0, std::int64_t{1} << 40); }, __LINE__,
        "section [1099511627775, 1099511627777) is outside its range [-2, 2) in dimension 2"},
       {[&] { (void)a.shifted(inner, std::numeric_limits<std::int64_t>::min(), 0); }, __LINE__,
