@@ -363,6 +363,30 @@ TEST(Gather, ABadIndexIsReportedBeforeAnythingIsWritten) {
               "index 18446744073709551615 is outside its range \\[-2, 3\\)\n$");
 }
 
+// Lists of the lengths around the check pass's blocks: a list of valid
+// indexes is gathered, and one bad index at any place of it is reported.
+TEST(Gather, EveryPlaceOfALongListIsChecked) {
+  BoundedArray a(-2, {7, 0, 54, 0, 15});
+  for (const std::size_t length : {std::size_t{7}, std::size_t{8}, std::size_t{9}, std::size_t{17}}) {
+    std::vector<int> indexes(length);
+    for (std::size_t k = 0; k < length; ++k) {
+      indexes[k] = static_cast<int>(k % 5) - 2;
+    }
+    std::vector<int> out(length, -1);
+    a.gather(indexes, out.begin());
+    for (std::size_t k = 0; k < length; ++k) {
+      EXPECT_EQ(out[k], a[indexes[k]]) << "length " << length << ", place " << k;
+    }
+    for (std::size_t place = 0; place < length; ++place) {
+      std::vector<int> bad = indexes;
+      bad[place] = place % 2 == 0 ? 3 : -3;
+      EXPECT_EXIT(a.gather(bad, out.begin()), testing::ExitedWithCode(1),
+                  "index " + std::to_string(bad[place]) + " is outside its range \\[-2, 3\\)\n$")
+          << "length " << length << ", place " << place;
+    }
+  }
+}
+
 // Indexes of the 64-bit types, where the least and the greatest index decide
 // the check: a bad one below the lower bound with a valid greatest, one that
 // is an int only when truncated, and two bad ones, the first in order

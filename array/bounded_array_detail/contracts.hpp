@@ -719,12 +719,37 @@ constexpr void checkAll(const IndexRange& whole, std::span<const I> indexes, std
   if constexpr (alwaysFitsInInt<decltype(integerValue(I{}))>) {
     const auto first = static_cast<std::uint32_t>(whole.lower());
     const auto extent = static_cast<std::uint32_t>(whole.size());
-    std::uint32_t outside = 0;
-    for (const I index : indexes) {
+    const auto outside = [&](I index) BOUNDED_ARRAY_ALWAYS_INLINE_LAMBDA {
       const auto offset = static_cast<std::uint32_t>(static_cast<int>(integerValue(index))) - first;
-      outside |= static_cast<std::uint32_t>(offset >= extent);
+      return static_cast<std::uint32_t>(offset >= extent);
+    };
+    std::uint32_t any = 0;
+#if defined(__clang__)
+    for (const I index : indexes) {
+      any |= outside(index);
     }
-    allInside = outside == 0;
+#else
+    // Eight results apart, a block of eight indexes at a time: GCC at -O2
+    // vectorises no loop here, but does vectorise the block. clang
+    // vectorises the loop, and runs slower with the blocks.
+    constexpr std::size_t lanes = 8;
+    std::uint32_t blocks[lanes] = {};
+    const I* const at = indexes.data();
+    const std::size_t count = indexes.size();
+    std::size_t k = 0;
+    for (; count - k >= lanes; k += lanes) {
+      for (std::size_t lane = 0; lane < lanes; ++lane) {
+        blocks[lane] |= outside(at[k + lane]);
+      }
+    }
+    for (; k < count; ++k) {
+      any |= outside(at[k]);
+    }
+    for (const std::uint32_t block : blocks) {
+      any |= block;
+    }
+#endif
+    allInside = any == 0;
   } else {
     auto least = integerValue(indexes.front());
     auto greatest = least;
