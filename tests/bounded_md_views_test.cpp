@@ -387,6 +387,9 @@ TEST(Shifted, AShiftOutOfTheRangeIsReportedAsABadSection) {
       {[&] { (void)a.shifted(inner, -2, 2); }, __LINE__, "section [-2, 0) is outside its range [-1, 2) in dimension 1"},
       {[&] { (void)a.shifted(inner, 0, std::int64_t{1} << 40); }, __LINE__,
        "section [1099511627775, 1099511627777) is outside its range [-2, 2) in dimension 2"},
+      // Beyond every int64_t: the part, inside where it is, is moved past the range.
+      {[&] { (void)a.shifted(inner, 0, std::uint64_t{1} << 63U); }, __LINE__,
+       "section [9223372036854775807, 9223372036854775809) is outside its range [-2, 2) in dimension 2"},
       {[&] { (void)a.shifted(inner, std::numeric_limits<std::int64_t>::min(), 0); }, __LINE__,
        "section [-9223372036854775808, -9223372036854775806) is outside its range [-1, 2) in dimension 1"},
   };

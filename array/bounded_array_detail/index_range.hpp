@@ -129,7 +129,6 @@ struct Ranges {
     }
     return all;
   }
-  [[nodiscard]] friend constexpr bool operator==(const Ranges&, const Ranges&) noexcept = default;
 };
 
 }  // namespace detail

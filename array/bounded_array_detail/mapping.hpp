@@ -47,12 +47,9 @@ struct KeptStrides {
     }
     return all;
   }
-  [[nodiscard]] friend constexpr bool operator==(const KeptStrides&, const KeptStrides&) noexcept = default;
 };
 template <>
-struct KeptStrides<0> {
-  [[nodiscard]] friend constexpr bool operator==(const KeptStrides&, const KeptStrides&) noexcept = default;
-};
+struct KeptStrides<0> {};
 
 template <std::size_t Rank, class Layout, class RangeKinds = DynamicBounds>
 struct Mapping;
@@ -288,7 +285,10 @@ struct Mapping {
     // One exit for every dimension: a call per dimension in each shifted
     // view made GCC's stencils too large for it to vectorise.
     if ((shifts[D].outside || ...)) [[unlikely]] {
-      shiftsOutOfRange(std::index_sequence<D...>{}, where, range<D>()..., over.template range<D>()..., valueOf(by)...);
+      std::size_t first = Rank;
+      ((first = first == Rank && shifts[D].outside ? D : first), ...);
+      shiftsOutOfRange(std::index_sequence<D...>{}, where, first, range<D>()..., over.template range<D>()...,
+                       valueOf(by)...);
     }
     const std::ptrdiff_t at = ((static_cast<std::ptrdiff_t>(shifts[D].offset) * stride(D)) + ...);
     const bool empty = (over.template range<D>().empty() || ...);
@@ -305,8 +305,6 @@ struct Mapping {
     ((moved.ranges[d] = countedRange(intBound(lower, "lower bound"), range(d).size()), ++d), ...);
     return moved;
   }
-
-  [[nodiscard]] friend constexpr bool operator==(const Mapping&, const Mapping&) noexcept = default;
 
  private:
   // Where dimension d's stride is kept (d is not the unit dimension).
