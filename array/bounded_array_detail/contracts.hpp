@@ -689,20 +689,20 @@ struct Shift {
   return by.fitsInInt() ? std::int64_t{by.narrow()} : wideShift(by.wide());
 }
 
-// Reports, as shiftOutOfRange, dimension `first`, whose `part` moved by its
-// `by` leaves its `whole`.
+// Reports, as shiftOutOfRange, the first dimension in which `part` moved
+// by `by` leaves `whole`: the test the caller made, from the offsets' values
+// (wideShift of an int is the int).
 template <std::size_t... D>
 [[noreturn]] [[gnu::cold]] [[gnu::noinline]] void shiftsOutOfRange(std::index_sequence<D...> /*dimensions*/,
-                                                                   std::source_location where, std::size_t first,
-                                                                   RangeFor<D>... whole, RangeFor<D>... part,
-                                                                   ValueFor<D>... by) noexcept {
+                                                                   std::source_location where, RangeFor<D>... whole,
+                                                                   RangeFor<D>... part, ValueFor<D>... by) noexcept {
   const auto report = [&](std::size_t d, const IndexRange& all, const IndexRange& moved, IndexValue offset) {
-    if (d == first) {
+    if (shiftOf(all, moved, wideShift(offset)).outside) {
       shiftOutOfRange(moved, offset, all, d, sizeof...(D), where);
     }
   };
   (report(D, whole, part, by), ...);
-  std::abort();  // not reached: `first` is one of the dimensions
+  std::abort();  // not reached: the caller found a dimension out
 }
 
 // Checks every index of `indexes` against `whole` in one pass that has no

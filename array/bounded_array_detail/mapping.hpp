@@ -285,10 +285,7 @@ struct Mapping {
     // One exit for every dimension: a call per dimension in each shifted
     // view made GCC's stencils too large for it to vectorise.
     if ((shifts[D].outside || ...)) [[unlikely]] {
-      std::size_t first = Rank;
-      ((first = first == Rank && shifts[D].outside ? D : first), ...);
-      shiftsOutOfRange(std::index_sequence<D...>{}, where, first, range<D>()..., over.template range<D>()...,
-                       valueOf(by)...);
+      shiftsOutOfRange(std::index_sequence<D...>{}, where, range<D>()..., over.template range<D>()..., valueOf(by)...);
     }
     const std::ptrdiff_t at = ((static_cast<std::ptrdiff_t>(shifts[D].offset) * stride(D)) + ...);
     const bool empty = (over.template range<D>().empty() || ...);
