@@ -437,7 +437,7 @@ INSTANTIATE_TEST_SUITE_P(
 template <class Form>
 class CheckForm : public testing::Test {};
 
-using CheckForms = testing::Types<bounded_array::detail::OneCompare, bounded_array::detail::TwoCompares>;
+using CheckForms = testing::Types<bounded_array::detail::CountedCompares, bounded_array::detail::TwoCompares>;
 TYPED_TEST_SUITE(CheckForm, CheckForms);
 
 TYPED_TEST(CheckForm, AgreesWithTheDefinitionAtEveryEdge) {

@@ -389,10 +389,12 @@ class Core<T, Rank, Layout, Owning, RangeKinds, std::index_sequence<D...>, std::
   {
     return mapping().template range<0>().upper();
   }
-  [[nodiscard]] constexpr IndexView indexes() const noexcept
+  // Made from the two bounds and always inlined, as indexes(d) is.
+  [[nodiscard]] BOUNDED_ARRAY_ALWAYS_INLINE constexpr IndexView indexes() const noexcept
     requires(Rank == 1)
   {
-    return mapping().template range<0>().indexes();
+    const IndexRange& range = mapping().template range<0>();
+    return {range.lower(), range.upper()};
   }
 
   // The number of elements: the product of the extents (at most 2^32 - 1

@@ -438,18 +438,23 @@ template <std::size_t Rank>
 // Two forms of the same test, each the one a compiler's optimiser handles.
 // Both are always compiled, so that the tests of every build exercise both.
 
-// One compare of the 64-bit offset against the extent: the form that clang
-// can test once ahead of a loop, over the array's own bounds or a caller's,
-// and then vectorise the loop; it cannot with two compares.
-struct OneCompare {
+// Two compares whose exits clang can count in a loop: the upper bound
+// signed, as a loop's own end test is, and the lower one as the 64-bit
+// offset from it against 2^32, which only a negative offset reaches (two
+// ints are less than 2^32 apart). Over the array's own indexes clang proves
+// both and removes them; over a caller's range it works out from both where
+// the loop would leave and runs the iterations before that as vectors.
+// One compare of the offset against the extent keeps the last iterations of
+// an own-range loop checked, and `index < first` cannot be counted.
+struct CountedCompares {
   [[nodiscard]] BOUNDED_ARRAY_ALWAYS_INLINE static constexpr bool outside(int index, int first, int last) noexcept {
     const auto offset = static_cast<std::uint64_t>(static_cast<std::int64_t>(index) - first);
-    return offset >= static_cast<std::uint64_t>(static_cast<std::int64_t>(last) - first);
+    return index >= last || offset >= (std::uint64_t{1} << 32U);
   }
 };
 
 // Two signed compares: the form that GCC proves in a loop from lower() to
-// upper(), where the one-compare form stays in the loop.
+// upper().
 struct TwoCompares {
   [[nodiscard]] BOUNDED_ARRAY_ALWAYS_INLINE static constexpr bool outside(int index, int first, int last) noexcept {
     return index < first || index >= last;
@@ -459,11 +464,11 @@ struct TwoCompares {
 // The form each rank checks with. Rank 1 is walked mostly over one range,
 // the array's own or a caller's. Ranks 2 and up mostly by one loop per
 // dimension over its own indexes, where clang proves two compares true and
-// removes them but with one keeps every row's last iterations out of the
-// vector loop in case they fail (docs/design.md, "The check form per rank").
+// removes them, and where the counted form slows the loops whose checks
+// stay (docs/design.md, "The check form per rank").
 template <std::size_t Rank>
 #if defined(__clang__)
-using CheckFormFor = std::conditional_t<Rank == 1, OneCompare, TwoCompares>;
+using CheckFormFor = std::conditional_t<Rank == 1, CountedCompares, TwoCompares>;
 #else
 using CheckFormFor = TwoCompares;
 #endif

@@ -139,8 +139,8 @@ namespace detail {
 // Under clang their iterators take an index below first for the end, so
 // that a loop's test names both bounds, as the check of such an array does
 // (CheckFormFor): clang proves an outer index's lower bound only from that
-// test. Rank 1, whose check is one compare, and GCC, which proves the lower
-// bound anyway, lose vector loops to the extra test.
+// test. Rank 1 and GCC, which prove the lower bound anyway, lose vector
+// loops to the extra test.
 [[nodiscard]] constexpr IndexView dimensionIndexes(int first, int last) noexcept {
 #if defined(__clang__)
   return {first, last, first};
