@@ -389,7 +389,8 @@ class Core<T, Rank, Layout, Owning, RangeKinds, std::index_sequence<D...>, std::
   {
     return mapping().template range<0>().upper();
   }
-  // Made from the two bounds and always inlined, as indexes(d) is.
+  // Made from the two bounds and always inlined, as indexes(d) is; a call
+  // of indexes(0) instead lengthens GCC's loops over sections.
   [[nodiscard]] BOUNDED_ARRAY_ALWAYS_INLINE constexpr IndexView indexes() const noexcept
     requires(Rank == 1)
   {
